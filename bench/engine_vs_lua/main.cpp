@@ -3,9 +3,12 @@
 // best of several rounds (the sides take turns in each round, so a busy machine weighs on all of them alike). Only
 // the call of the case's function is timed. Then the compile figures against Lua 5.4's load.
 //
-//   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
+//   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only | --lua54-only]
 //
-// --engine-only runs the engine's side alone (for profiles), once per case after the first run.
+// --engine-only runs the engine's side alone (for profiles), once per case after the first run; --lua54-only the same
+// for Lua 5.4's side.
+// --probe=INDEX,ROUNDS runs that one-statement probe (probes.h) alone; --probe-listing=INDEX prints its code,
+// --probe-names the probes' names, one a line.
 // --compiles=SHAPE,N (the engine) and --loads-lua=SHAPE,N (Lua 5.4) each print the milliseconds and page faults of
 // the side's first compile of that program shape in this fresh process, then the milliseconds of the best of N
 // later ones; --first-compile-memory=SHAPE prints the engine's memory figures of its first. The compile figures
@@ -24,6 +27,7 @@
 #include "compile_figures.h"
 #include "engine_side.h"
 #include "lua_side.h"
+#include "probes.h"
 #include "suite_cases.h"
 
 using namespace bench;
@@ -38,6 +42,7 @@ struct Options {
     std::string only;
     bool compile = true;
     bool engineOnly = false;
+    bool lua54Only = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -47,8 +52,9 @@ Options parse(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--only=", 7) == 0) options.only = argv[i] + 7;
         else if (std::strcmp(argv[i], "--no-compile") == 0) options.compile = false;
         else if (std::strcmp(argv[i], "--engine-only") == 0) options.engineOnly = true;
+        else if (std::strcmp(argv[i], "--lua54-only") == 0) options.lua54Only = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs=N] [--only=TEXT] [--no-compile] [--engine-only | --lua54-only]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -61,14 +67,19 @@ double timed(double& result, const std::function<double()>& call) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The engine's side of the chosen cases alone: a first run, then one more; prints each case's result and time.
-int profileEngine(const Options& options) {
+// The engine's side, or Lua 5.4's, of the chosen cases alone: a first run, then one more; prints each case's result
+// and time.
+int profileOneSide(const Options& options) {
     EngineSide engine;
+    std::unique_ptr<LuaSide> lua;
+    if (options.lua54Only) lua = std::make_unique<LuaSide>(LuaKind::LUA54);
     for (const SuiteCase& c : suiteCases()) {
         if (!options.only.empty() && c.name.find(options.only) == std::string::npos) continue;
-        engine.prepare(c.script);
-        double result = engine.callBench();
-        const double ms = timed(result, [&] { return engine.callBench(); });
+        if (lua) lua->prepare(c.lua);
+        else engine.prepare(c.script);
+        const auto call = [&] { return lua ? lua->callBench() : engine.callBench(); };
+        double result = call();
+        const double ms = timed(result, call);
         std::printf("%-28s %9.1f ms  result %.17g\n", c.name.c_str(), ms, result);
     }
     return 0;
@@ -87,9 +98,18 @@ int main(int argc, char** argv) {
             const char* later = std::strchr(argv[1] + length, ',');
             return measureCompilesInProcess(side, std::atoi(argv[1] + length), later ? std::atoi(later + 1) : 0);
         }
+        if (std::strncmp(argv[1], "--probe=", 8) == 0) {
+            const char* rounds = std::strchr(argv[1] + 8, ',');
+            return runProbe(std::atoi(argv[1] + 8), rounds ? std::atoi(rounds + 1) : 1, false);
+        }
+        if (std::strcmp(argv[1], "--probe-names") == 0) {
+            for (const Probe& probe : probes()) std::printf("%s\n", probe.name.c_str());
+            return 0;
+        }
+        if (std::strncmp(argv[1], "--probe-listing=", 16) == 0) return runProbe(std::atoi(argv[1] + 16), 1, true);
     }
     const Options options = parse(argc, argv);
-    if (options.engineOnly) return profileEngine(options);
+    if (options.engineOnly || options.lua54Only) return profileOneSide(options);
 
     EngineSide engine;
     std::vector<std::unique_ptr<LuaSide>> luas;

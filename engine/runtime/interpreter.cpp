@@ -212,34 +212,44 @@ inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
                                 static_cast<uint32_t>(operandAt(entry + 1)));
 }
 
-// The cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the array;
-// -1 when an index lies outside its dimension.
-inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* entries, int32_t count,
-                                  const int32_t* it) {
+// Finds the cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the
+// array; false when the array has another number of dimensions or an index lies outside its dimension.
+__attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& array, const uint8_t* entries,
+                                                            int32_t count, const int32_t* it, std::ptrdiff_t& cell) {
     const int32_t* counts = array.counts.data();
-    const auto c0 = static_cast<uint32_t>(counts[0]);
     const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
     if (count == 2) {
         const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
-        if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return -1;
-        return static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
+        if (array.dimensionCount() != 2) return false;
+        const auto c0 = static_cast<uint32_t>(counts[0]);
+        if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return false;
+        cell = static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
+        return true;
     }
     if (count == 3) {
         const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
         const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
+        if (array.dimensionCount() != 3) return false;
+        const auto c0 = static_cast<uint32_t>(counts[0]);
         const auto c1 = static_cast<uint32_t>(counts[1]);
-        if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return -1;
-        return static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
+        if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return false;
+        cell = static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
+        return true;
     }
-    if (i >= c0) return -1;
+    if (count == 1) {
+        cell = i;
+        return i < static_cast<uint32_t>(array.lineCount);
+    }
+    if (array.dimensionCount() != count || i >= static_cast<uint32_t>(counts[0])) return false;
     // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
-    std::size_t cell = 0;
+    std::size_t found = 0;
     for (int d = count - 1; d >= 1; --d) {
         const auto index = static_cast<uint32_t>(decodedIndex(entries, d, it));
-        if (index >= static_cast<uint32_t>(counts[d])) return -1;
-        cell = (cell + index) * static_cast<uint32_t>(counts[d - 1]);
+        if (index >= static_cast<uint32_t>(counts[d])) return false;
+        found = (found + index) * static_cast<uint32_t>(counts[d - 1]);
     }
-    return static_cast<std::ptrdiff_t>(cell + i);
+    cell = static_cast<std::ptrdiff_t>(found + i);
+    return true;
 }
 
 // Pushes the step's `count` decoded indexes onto the int stack whose top is `it`; the new top.
@@ -877,12 +887,12 @@ int Context::runLoop() {
         }
 
         // Comparisons
-        KRL_OP(IEQ) KRL_COMPARE(it, int32_t, intHolds(IEQ, a, b));
-        KRL_OP(INE) KRL_COMPARE(it, int32_t, intHolds(INE, a, b));
-        KRL_OP(IGT) KRL_COMPARE(it, int32_t, intHolds(IGT, a, b));
-        KRL_OP(IGE) KRL_COMPARE(it, int32_t, intHolds(IGE, a, b));
-        KRL_OP(ILT) KRL_COMPARE(it, int32_t, intHolds(ILT, a, b));
-        KRL_OP(ILE) KRL_COMPARE(it, int32_t, intHolds(ILE, a, b));
+        KRL_OP(IEQ) KRL_COMPARE(it, int32_t, a == b);
+        KRL_OP(INE) KRL_COMPARE(it, int32_t, a != b);
+        KRL_OP(IGT) KRL_COMPARE(it, int32_t, a > b);
+        KRL_OP(IGE) KRL_COMPARE(it, int32_t, a >= b);
+        KRL_OP(ILT) KRL_COMPARE(it, int32_t, a < b);
+        KRL_OP(ILE) KRL_COMPARE(it, int32_t, a <= b);
         KRL_OP(FEQ) KRL_COMPARE(ft, float, floatHolds(FEQ, a, b));
         KRL_OP(FNE) KRL_COMPARE(ft, float, floatHolds(FNE, a, b));
         KRL_OP(FGT) KRL_COMPARE(ft, float, floatHolds(FGT, a, b));
@@ -1970,10 +1980,13 @@ int Context::runLoop() {
             }
         }
 #undef KRL_SELECT_CASE_TESTED
-        // A local compared with a constant for the jump after the comparison.
-        KRL_OP(INT_LOCAL_CONST_BRANCH) {
-            const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
-            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
+        // A local compared with a constant or another local for the jump after the comparison, whose outcomes
+        // were decoded when the run code was made (int_branch in run_code.h).
+        KRL_OP(INT_LOCAL_BRANCH) {
+            const int32_t a = it[1 - operandAt(pc)];
+            const uint32_t form = pc[4];
+            const int32_t b = (form & int_branch::kSecondLocal) != 0 ? it[2 - operandAt(pc + 5)] : operandAt(pc + 5);
+            KRL_JUMP_AFTER(10, (form >> orderIndex(a, b) & 1) != 0);
         }
         // A float local compared with a constant, and the body that the jump passes (a local plus or minus a
         // constant, stored in a local as its store sees it) run or not in place: the step goes on after the body
@@ -1998,7 +2011,10 @@ int Context::runLoop() {
         // sequence's own instructions would. Without the element access after the indexes, the array and the
         // indexes are pushed and what follows runs, save an element stored from an int load that the step decoded
         // or from a float local, which is stored at once.
-#define KRL_ELEMENT_STEP(name, arrayClass, onFound)                                                                    \
+#define KRL_ELEMENT_STEP(name, arrayClass, onFound) KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onFound, onFound)
+// The same with what the step does with an element found at one plain local index (`index`) of its own: the commonest
+// read pays for no test of the forms that the decoded steps take.
+#define KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onPlainFound, onFound)                                         \
     KRL_OP(name) {                                                                                                     \
         const int32_t operand = operandAt(pc);                                                                         \
         if (static_cast<uint32_t>(operand) < element_step::kPlainLimit) {                                              \
@@ -2007,9 +2023,9 @@ int Context::runLoop() {
             const int32_t first = it[1 - operandAt(pc + 5)];                                                           \
             if (pc[9] == IGETELT + int{arrayClass}) {                                                                  \
                 pc += 10;                                                                                              \
-                if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                        \
+                if (array && within(first, array->lineCount)) {                                                        \
                     const std::ptrdiff_t index = first;                                                                \
-                    onFound;                                                                                           \
+                    onPlainFound;                                                                                      \
                 }                                                                                                      \
                 *++ctx.arrays[arrayClass].top = array;                                                                 \
                 *++it = first;                                                                                         \
@@ -2025,16 +2041,24 @@ int Context::runLoop() {
         int32_t count;                                                                                                 \
         const uint8_t* at;                                                                                             \
         if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
-            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & element_step::kGlobalMask)];   \
-            count = operand >> element_step::kCountShift & element_step::kCountMask;                                   \
-            at = pc + (operand >> element_step::kNextShift);                                                           \
+            array = mapped->arrayGlobals[arrayClass][static_cast<uint16_t>(operand)];                                  \
+            count = pc[element_step::kCountByte] & element_step::kCountMask;                                           \
+            at = pc + pc[element_step::kNextByte];                                                                     \
             entries = pc + 4;                                                                                          \
+            it[element_step::kConstantCell] = 0; /* the cell constant indexes read */                                  \
         } else {                                                                                                       \
             const auto packed = ~static_cast<uint32_t>(operand);                                                       \
             const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
             const uint32_t source = packed & element_step::kFieldSource;                                               \
+            count = operandAt(record + element_step::kCount) & element_step::kCountMask;                               \
+            at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
+            entries = record + element_step::kEntries;                                                                 \
             if (source != element_step::kFieldSource) {                                                                \
                 array = mapped->arrayGlobals[arrayClass][source];                                                      \
+                /* the cell constant indexes read, or that an int global index reads */                                \
+                const int32_t global = operandAt(record + element_step::kObject);                                      \
+                it[element_step::kConstantCell] =                                                                      \
+                    global != 0 ? mapped->intGlobals[static_cast<std::size_t>(global - 1)] : 0;                        \
             } else {                                                                                                   \
                 /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
                    count is checked, leaves the field's read to run and report, after the object's load */             \
@@ -2047,40 +2071,66 @@ int Context::runLoop() {
                     KRL_NEXT;                                                                                          \
                 }                                                                                                      \
                 array = field->array;                                                                                  \
+                it[element_step::kConstantCell] = 0;                                                                   \
             }                                                                                                          \
-            count = operandAt(record + element_step::kCount);                                                          \
-            at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
-            entries = record + element_step::kEntries;                                                                 \
         }                                                                                                              \
-        it[element_step::kConstantCell] = 0; /* the cell a constant index reads */                                     \
         if (*at == IGETELT + int{arrayClass}) {                                                                        \
             pc = at + 1;                                                                                               \
-            if (array && array->dimensionCount() == count) {                                                           \
-                const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                  \
-                if (index >= 0) {                                                                                      \
-                    onFound;                                                                                           \
-                }                                                                                                      \
+            std::ptrdiff_t index;                                                                                      \
+            if (array && findDecodedCell(*array, entries, count, it, index)) {                                         \
+                onFound;                                                                                               \
             }                                                                                                          \
             *++ctx.arrays[arrayClass].top = array;                                                                     \
             it = pushDecodedIndexes(entries, count, it);                                                               \
             goto element;                                                                                              \
         }                                                                                                              \
-        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 && array &&                                   \
-            array->dimensionCount() == count - 1) { /* the last decoded load is the value */                           \
-            const std::ptrdiff_t index = decodedCell(*array, entries, count - 1, it);                                  \
-            if (index >= 0) {                                                                                          \
+        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 &&                                            \
+            array) { /* the last decoded load is the value */                                                          \
+            std::ptrdiff_t index;                                                                                      \
+            if (findDecodedCell(*array, entries, count - 1, it, index)) {                                              \
                 array->as<int32_t>()[index] = decodedIndex(entries, count - 1, it);                                    \
                 pc = at + 1;                                                                                           \
                 KRL_NEXT;                                                                                              \
             }                                                                                                          \
         }                                                                                                              \
-        if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array &&                            \
-            array->dimensionCount() == count) {                                                                        \
-            const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                      \
-            if (index >= 0) {                                                                                          \
+        if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array) {                            \
+            std::ptrdiff_t index;                                                                                      \
+            if (findDecodedCell(*array, entries, count, it, index)) {                                                  \
                 array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
                 pc = at + 6;                                                                                           \
                 KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        if (int{arrayClass} <= ARRAY_FLOAT && array &&                                                                 \
+            entries[element_step::kFollowerByte] >> element_step::kFollowerShift != element_step::NO_FOLLOWER) {       \
+            /* the element updated from the read after the indexes (element_step::Update); an element outside its      \
+               array leaves every step to run and report */                                                            \
+            const uint32_t update = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;              \
+            if (update == element_step::COPY) {                                                                        \
+                /* at one index, from the plain read after it, as that step sees the stack with the index pushed */    \
+                const auto source = static_cast<std::size_t>(operandAt(at + 1));                                       \
+                const ScriptArray* from = mapped->arrayGlobals[arrayClass][source];                                    \
+                const int32_t index = it[2 - operandAt(at + 6)];                                                       \
+                const int32_t cell = decodedIndex(entries, 0, it);                                                     \
+                if (from && within(index, from->lineCount) && within(cell, array->lineCount)) {                        \
+                    using Element = std::conditional_t<int{arrayClass} == ARRAY_INT, int32_t, float>;                  \
+                    array->as<Element>()[cell] = from->as<Element>()[index];                                           \
+                    pc = at + 12;                                                                                      \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
+            } else if (int{arrayClass} == ARRAY_INT) {                                                                 \
+                /* the same element read at the indexes as long again, a constant or a local added, and stored */      \
+                std::ptrdiff_t cell;                                                                                   \
+                if (findDecodedCell(*array, entries, count, it, cell)) {                                               \
+                    const uint8_t* store = at + (at - (pc - 1)) + 7;                                                   \
+                    const auto added = static_cast<uint32_t>(update == element_step::UPDATE_BY_CONSTANT                \
+                                                                 ? operandAt(store - 5)                                \
+                                                                 : it[count + 2 - operandAt(store - 5)]);              \
+                    int32_t& element = array->as<int32_t>()[cell];                                                     \
+                    element = static_cast<int32_t>(static_cast<uint32_t>(element) + added);                            \
+                    pc = store + 1;                                                                                    \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
             }                                                                                                          \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \
@@ -2092,29 +2142,37 @@ int Context::runLoop() {
         // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
         // once when the next instruction stores it in a local: one dispatch for the pair. So is an int element to
         // which a constant or a local below it is added ("d(i - 1, j) + 1", "d(i - 1, j - 1) + cost").
-        KRL_ELEMENT_STEP(INT_ELEMENT, ARRAY_INT, {
-            const auto v = static_cast<uint32_t>(array->as<int32_t>()[index]);
+        KRL_ELEMENT_STEP_PLAIN_APART(INT_ELEMENT, ARRAY_INT, {
+            const int32_t v = array->as<int32_t>()[index];
             if (*pc == IADD) {
                 ++pc;
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + v);
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
                 KRL_NEXT_STORING(it, LISTORE);
             }
-            if (*pc == INT_CONST_ADD) {
-                *++it = static_cast<int32_t>(v + static_cast<uint32_t>(operandAt(pc + 1)));
-                pc += 6;
-                KRL_NEXT_STORING(it, LISTORE);
-            }
-            if (*pc == LILOAD && pc[5] == IADD && operandAt(pc + 1) >= 2) {
-                // The local as its load sees it, with the element pushed.
-                const auto local = static_cast<uint32_t>(it[2 - operandAt(pc + 1)]);
-                *++it = static_cast<int32_t>(v + local);
-                pc += 6;
+            *++it = v;
+            KRL_NEXT_STORING(it, LISTORE);
+        }, {
+            const auto v = static_cast<uint32_t>(array->as<int32_t>()[index]);
+            const uint32_t follower = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;
+            if (follower != element_step::NO_FOLLOWER) {
+                if (follower == element_step::ADD) {
+                    ++pc;
+                    *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + v);
+                } else if (follower == element_step::CONSTANT_ADD) {
+                    *++it = static_cast<int32_t>(v + static_cast<uint32_t>(operandAt(pc + 1)));
+                    pc += 6;
+                } else {
+                    // LOCAL_ADD: the local as its load sees it, with the element pushed.
+                    const auto local = static_cast<uint32_t>(it[2 - operandAt(pc + 1)]);
+                    *++it = static_cast<int32_t>(v + local);
+                    pc += 6;
+                }
                 KRL_NEXT_STORING(it, LISTORE);
             }
             *++it = static_cast<int32_t>(v);
-            KRL_NEXT;
+            KRL_NEXT_STORING(it, LISTORE);
         })
-        KRL_ELEMENT_STEP(FLOAT_ELEMENT, ARRAY_FLOAT, {
+        KRL_ELEMENT_STEP_PLAIN_APART(FLOAT_ELEMENT, ARRAY_FLOAT, {
             const float v = array->as<float>()[index];
             if (*pc == FMUL) {
                 ++pc;
@@ -2124,6 +2182,16 @@ int Context::runLoop() {
             if (*pc == FADD) {
                 ++pc;
                 *ft = *ft + v;
+                KRL_NEXT_STORING(ft, LFSTORE);
+            }
+            *++ft = v;
+            KRL_NEXT;
+        }, {
+            const float v = array->as<float>()[index];
+            const uint32_t follower = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;
+            if (follower != element_step::NO_FOLLOWER) {
+                ++pc;
+                *ft = follower == element_step::MULTIPLY ? *ft * v : *ft + v;
                 KRL_NEXT_STORING(ft, LFSTORE);
             }
             *++ft = v;
@@ -2154,6 +2222,7 @@ int Context::runLoop() {
             }
         })
 #undef KRL_ELEMENT_STEP
+#undef KRL_ELEMENT_STEP_PLAIN_APART
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and

@@ -122,26 +122,8 @@ bool MappedModule::gatherFunctions() {
         entry.record = record;
         entry.index = i;
         entry.mappedIndex = ownIndex;
-        prepareRunCodeOf(entry);
         entry.shape = record->callShape();
-        entry.intsOnly = true;
-        entry.numbersOnly = true;
-        entry.scalarsOnly = true;
-        entry.reservesCells = false;
-        const SlotCounts locals = record->slotCounts.locals();
-        const SlotCounts parameters = record->slotCounts.parameters();
-        const SlotCounts frame = record->slotCounts.frame();
-        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            entry.room[c] = frame[c];
-            entry.reserve[c] = locals[c] - parameters[c];
-            entry.frame[c] = locals[c];
-            if (entry.reserve[c]) entry.reservesCells = true;
-            if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
-                entry.intsOnly = false;
-                if (c != VALUE_FLOAT) entry.numbersOnly = false;
-                if (c >= VALUE_INT_ARRAY) entry.scalarsOnly = false;
-            }
-        }
+        prepareRunCodeOf(entry);
     }
     return true;
 }
@@ -301,6 +283,34 @@ CallShape FunctionEntry::pointerCallShape(int32_t runOffset) const {
     return {};  // the verifier saw every call through a pointer
 }
 
+void MappedModule::setRoomOf(FunctionEntry& function, std::span<const uint8_t> code) {
+    const FunctionRecord& record = *function.record;
+    // A function whose array stacks take cells only in its reading element steps needs no room there.
+    const bool readsOnly = arraysOnlyInReadingSteps(code, function.runCode, [&](int32_t callee) {
+        const FunctionRecord* target = module->function(callee);
+        return !target || target->callShape().resultClass >= VALUE_INT_ARRAY;
+    });
+    function.intsOnly = true;
+    function.numbersOnly = true;
+    function.scalarsOnly = true;
+    function.reservesCells = false;
+    const SlotCounts locals = record.slotCounts.locals();
+    const SlotCounts parameters = record.slotCounts.parameters();
+    const SlotCounts frame = record.slotCounts.frame();
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        function.room[c] = frame[c];
+        function.reserve[c] = locals[c] - parameters[c];
+        function.frame[c] = locals[c];
+        if (c >= VALUE_INT_ARRAY && readsOnly && locals[c] == 0) function.room[c] = 0;
+        if (function.reserve[c]) function.reservesCells = true;
+        if (c != VALUE_INT && (function.room[c] || function.reserve[c] || function.frame[c])) {
+            function.intsOnly = false;
+            if (c != VALUE_FLOAT) function.numbersOnly = false;
+            if (c >= VALUE_INT_ARRAY) function.scalarsOnly = false;
+        }
+    }
+}
+
 int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
     const int32_t offset = plainCodeOffset(*record, runOffset);
     const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
@@ -309,8 +319,10 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
 }
 
 void MappedModule::prepareRunCodeOf(FunctionEntry& function) {
-    function.runCode = prepareRunCode(activeCode(*function.record));
+    const std::span<const uint8_t> code = activeCode(*function.record);
+    function.runCode = prepareRunCode(code);
     function.code = function.runCode.data();
+    setRoomOf(function, code);
     const auto index = static_cast<std::size_t>(function.index);
     std::vector<TextJoin>& places = textJoinPlaces[index];
     places.clear();

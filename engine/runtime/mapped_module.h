@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/runtime/code_verifier.h"
@@ -99,7 +100,8 @@ public:
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
 
-    // Makes the function's run code from its active code, with the places of its text chains' joins in it.
+    // Makes the function's run code from its active code, with the places of its text chains' joins in it, and the
+    // room its frame needs on each stack.
     void prepareRunCodeOf(FunctionEntry& function);
     // The place in a text chain of the join at the offset in the function's run code.
     TextJoin textJoinAt(const FunctionEntry& function, int32_t runOffset) const {
@@ -151,6 +153,11 @@ public:
         const auto binding = static_cast<uint32_t>(~readInt32(position - 4));
         return binding < commandLinks.size() ? commandLinks[binding].answerClass : -1;
     }
+
+private:
+    // Sets the room, reserve and frame of the function on each stack, and what they leave out, for its active code
+    // and the run code made from it.
+    void setRoomOf(FunctionEntry& function, std::span<const uint8_t> code);
 };
 
 // The class a field (or property) of the class is declared with, of the class's own module or of an import; none

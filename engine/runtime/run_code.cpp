@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime/symbol_table.h"
+
 namespace kestrel {
 
 using namespace op;
@@ -106,6 +108,11 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
         return pairs && localLoadSequenceAt(walk, i + 1, false).opcode == 0 ? Fused{run::FLOAT_LOCAL_PAIR, 2}
                                                                               : Fused{};
     }
+    if (cls == 0 && walk.opcode(i + 1) == LILOAD && walk.operand(i + 1) >= 2 && isComparison(walk.opcode(i + 2), 0) &&
+        (walk.opcode(i + 3) == JMPT || walk.opcode(i + 3) == JMPF)) {
+        // The second local must lie below the first one's copy, which the step does not push.
+        return {run::INT_LOCAL_BRANCH, 4};
+    }
     if (walk.opcode(i + 1) != ICONST + cls) return {};
     const int next = walk.opcode(i + 2);
     const int form = arithmeticForm(next, cls, walk.operand(i + 1));
@@ -114,7 +121,7 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
     const int jump = walk.opcode(i + 3);
     if (jump != JMPT && jump != JMPF) return {run::LOCAL_CONST_TRUTH, 3};
     if (cls == 1 && conditionalStepAt(walk, i + 3)) return {run::FLOAT_CONDITIONAL_STEP, 4};
-    return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
+    return {cls == 0 ? run::INT_LOCAL_BRANCH : run::FLOAT_LOCAL_CONST_BRANCH, 4};
 }
 
 // The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.
@@ -222,29 +229,40 @@ struct DecodedIndex {
 };
 
 // The index that begins at instruction i of an element step that has pushed `pushed` indexes before it, and the
-// instruction after it; none (end -1) where the index is no local, local plus or minus a constant or constant, where
-// its first instruction begins a sequence of its own that the index does not take ("i Mod 100", "2 * k"), which
-// keeps it, and where its local lies further down than a cell reaches. A local must lie below the indexes the step
-// pushes, which it does not push while it reads them.
+// instruction after it; none (end -1) where the index is no local, local plus or minus a constant, constant or int
+// global plus or minus a constant, where its first instruction begins a sequence of its own that the index does not
+// take ("i Mod 100", "2 * k"), which keeps it, and where its local lies further down than a cell reaches. A local
+// must lie below the indexes the step pushes, which it does not push while it reads them. A constant and an int
+// global read the same cell (kConstantCell), so a step takes either constants or one global, not both; `global` is
+// the step's int global so far (-1 for none, kConstantCell's use by a constant for -2), and the index's own.
 struct IndexDecoded {
     DecodedIndex index;
     int end = -1;
 };
-IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed) {
+constexpr int32_t kNoGlobal = -1;
+constexpr int32_t kConstantsTaken = -2;
+IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global) {
     const int opcode = walk.opcode(i);
     if (opcode == ICONST) {
         const int next = walk.opcode(i + 1);
         if (arithmeticForm(next, 0, walk.operand(i)) >= 0 || isComparison(next, 0)) return {};
+        if (global >= 0) return {};
+        global = kConstantsTaken;
         return {{element_step::kConstantCell, walk.operand(i)}, i + 1};
+    }
+    const int op = walk.opcode(i + 2);
+    const bool plusConstant = walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB);
+    const auto c = plusConstant ? static_cast<uint32_t>(walk.operand(i + 1)) : 0u;
+    const auto constant = static_cast<int32_t>(op == ISUB ? 0u - c : c);
+    if (opcode == GILOAD) {
+        if (global != kNoGlobal && global != walk.operand(i)) return {};
+        global = walk.operand(i);
+        return {{element_step::kConstantCell, constant}, plusConstant ? i + 3 : i + 1};
     }
     if (opcode != LILOAD || walk.operand(i) < pushed + 1) return {};
     const int64_t cell = int64_t{pushed} + 1 - walk.operand(i);
     if (cell < element_step::kLowestCell) return {};
-    const int op = walk.opcode(i + 2);
-    if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) {
-        const auto c = static_cast<uint32_t>(walk.operand(i + 1));
-        return {{static_cast<int32_t>(cell), static_cast<int32_t>(op == IADD ? c : 0u - c)}, i + 3};
-    }
+    if (plusConstant) return {{static_cast<int32_t>(cell), constant}, i + 3};
     if (localLoadSequenceAt(walk, i, false).opcode != 0) return {};
     return {{static_cast<int32_t>(cell), 0}, i + 1};
 }
@@ -256,7 +274,24 @@ struct ElementStepDecoded {
     std::vector<DecodedIndex> indexes;
     int next = 0;  // the instruction after the indexes
     bool plain = false;
+    int32_t intGlobal = -1;  // the int global an index reads, if any
+    uint32_t follower = element_step::NO_FOLLOWER;  // or for a store, element_step::Update
 };
+
+// The instruction at i that takes an int (cls 0) or float (cls 1) element read at once (element_step::Follower).
+uint32_t followerAt(const InstructionWalk& walk, int i, int cls) {
+    using namespace element_step;
+    const int opcode = walk.opcode(i);
+    if (cls == 1) return opcode == FMUL ? MULTIPLY : opcode == FADD ? ADD : NO_FOLLOWER;
+    if (cls != 0) return NO_FOLLOWER;
+    if (opcode == IADD) return ADD;
+    if (i + 1 < walk.count() && walk.opcode(i + 1) == IADD) {
+        // The local must lie below the element, as its load sees it with the element pushed.
+        if (opcode == ICONST) return CONSTANT_ADD;
+        if (opcode == LILOAD && walk.operand(i) >= 2) return LOCAL_ADD;
+    }
+    return NO_FOLLOWER;
+}
 
 // The sequences that begin with the load of an array, a global (GAxLOAD) or the array field of an object in a local
 // (LRLOAD; AxGETFIELD), and go on with any number of indexes, each a local, a local plus or minus a constant or a
@@ -267,6 +302,32 @@ struct ElementStepDecoded {
 // the step goes on while it finds one, so a load that follows the indexes (the value an element store takes, "c(i,
 // j) = s") counts among them, and is pushed as its instruction would push it. The instruction after the indexes is
 // never the last one (the step looks one instruction into what follows).
+ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i);
+
+// How the store step at instruction i, `store`, stores the int element that the step at instruction `read` reads
+// again with indexes of the same forms, a constant or a local below the indexes and the element added to it, and
+// then stores (element_step::Update); NO_UPDATE for any other case. The read's indexes are the store's as they see
+// the stack with the store's indexes pushed.
+uint32_t sameElementUpdate(const InstructionWalk& walk, int i, int read, const ElementStepDecoded& store) {
+    using namespace element_step;
+    const ElementStepDecoded again = elementSequenceAt(walk, read);
+    const auto count = static_cast<int32_t>(store.indexes.size());
+    if (again.fused.opcode != run::INT_ELEMENT || again.indexes.size() != store.indexes.size() ||
+        again.intGlobal >= 0 || again.next + 3 >= walk.count() || walk.opcode(again.next + 3) != ISETELT ||
+        walk.start(again.next) - walk.start(read) != walk.start(read) - walk.start(i)) {
+        return NO_UPDATE;
+    }
+    for (std::size_t d = 0; d < store.indexes.size(); ++d) {
+        const DecodedIndex& s = store.indexes[d];
+        const DecodedIndex& r = again.indexes[d];
+        const int32_t cell = s.cell == kConstantCell ? kConstantCell : s.cell - count;
+        if (r.cell != cell || r.constant != s.constant) return NO_UPDATE;
+    }
+    if (again.follower == CONSTANT_ADD) return UPDATE_BY_CONSTANT;
+    if (again.follower == LOCAL_ADD && walk.operand(again.next + 1) >= count + 2) return UPDATE_BY_LOCAL;
+    return NO_UPDATE;
+}
+
 ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     constexpr int kElementStep[] = {run::INT_ELEMENT, run::FLOAT_ELEMENT, run::TEXT_ELEMENT, run::OBJECT_ELEMENT};
     const bool field = walk.opcode(i) == LRLOAD;
@@ -275,17 +336,35 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     ElementStepDecoded step;
     const int first = i + (field ? 2 : 1);
     int access = first;  // after the indexes: where the element access stands, if there is one
+    // An array field's record holds its object where a global array's holds the int global (placeElementStep).
+    int32_t global = field ? kConstantsTaken : kNoGlobal;
     while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
-        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()));
+        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global);
         if (index.end < 0) break;
         step.indexes.push_back(index.index);
         access = index.end;
     }
+    step.intGlobal = global >= 0 ? global : kNoGlobal;
     if (step.indexes.empty() || access + 1 >= walk.count()) return {};
     step.next = access;
     step.plain = !field && access == first + 1 && walk.opcode(first) == LILOAD;
     if (walk.opcode(access) != IGETELT + cls) {
         step.fused = {kElementStep[cls], access - i};
+        // An int or float element at one index stored from an element of a global array at one local index that
+        // lies below the stored element's index ("a(j + 1) = a(j)", "a(i) = b(j)"): the step copies it.
+        if (!field && cls <= 1 && step.indexes.size() == 1 && walk.opcode(access) == load &&
+            access + 3 < walk.count() && walk.opcode(access + 1) == LILOAD &&
+            walk.opcode(access + 2) == IGETELT + cls &&
+            walk.opcode(access + 3) == ISETELT + cls &&
+            walk.operand(access + 1) >= static_cast<int32_t>(step.indexes.size()) + 1) {
+            step.follower = element_step::COPY;
+            step.plain = false;
+        }
+        if (!field && cls == 0 && step.follower == element_step::NO_UPDATE && step.intGlobal < 0 &&
+            walk.opcode(access) == load && walk.operand(access) == walk.operand(i)) {
+            step.follower = sameElementUpdate(walk, i, access, step);
+            if (step.follower != element_step::NO_UPDATE) step.plain = false;
+        }
         return step;
     }
     const int read = access + 1 - i;
@@ -303,6 +382,7 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
         return step;
     }
     step.fused = {kElementStep[cls], read};
+    step.follower = followerAt(walk, access + 1, cls);
     return step;
 }
 
@@ -334,12 +414,14 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
     const int32_t first = walk.start(i);
     bool inside = false;  // whether a jump lands among the step's instructions
     for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
-    if (!field && !inside && global < kPlainLimit) {
-        const int32_t next = walk.start(step.next) - (first + 1);
-        writeInt32(&runCode[static_cast<std::size_t>(first) + 1],
-                   static_cast<int32_t>(global | static_cast<uint32_t>(step.indexes.size()) << kCountShift |
-                                        static_cast<uint32_t>(next) << kNextShift));
-        writeEntries(step, &runCode[static_cast<std::size_t>(first) + 5]);
+    const int32_t next = walk.start(step.next) - (first + 1);
+    if (!field && !inside && global < kPlainLimit && step.intGlobal < 0 && next < kMaxNext) {
+        uint8_t* operand = &runCode[static_cast<std::size_t>(first) + 1];
+        operand[0] = static_cast<uint8_t>(global);
+        operand[1] = static_cast<uint8_t>(global >> 8);
+        operand[kCountByte] = static_cast<uint8_t>(step.indexes.size() | step.follower << kFollowerShift);
+        operand[kNextByte] = static_cast<uint8_t>(next);
+        writeEntries(step, operand + 4);
         return true;
     }
     const auto source = field ? kFieldSource : global;
@@ -348,13 +430,32 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
         return false;
     }
     runCode.resize(record + kEntries + kEntrySize * step.indexes.size());
-    writeInt32(&runCode[record + kCount], static_cast<int32_t>(step.indexes.size()));
+    writeInt32(&runCode[record + kCount],
+               static_cast<int32_t>(step.indexes.size() | step.follower << kRecordFollowerShift));
     writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
-    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : 0);
+    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : step.intGlobal + 1);
     writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
     writeEntries(step, &runCode[record + kEntries]);
     const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;
     writeInt32(&runCode[static_cast<std::size_t>(first) + 1], static_cast<int32_t>(~packed));
+    return true;
+}
+
+// Writes the outcomes on which the jump of the int compare and branch at instruction i jumps, and the second
+// operand's kind, over the second operand's opcode byte (int_branch in run_code.h); false, with nothing changed,
+// where a jump lands among the sequence's instructions, which then keep their opcodes.
+bool placeIntBranch(const InstructionWalk& walk, int i, const std::vector<bool>& targeted,
+                    std::vector<uint8_t>& runCode) {
+    for (int j = i + 1; j < i + 4; ++j) {
+        if (targeted[static_cast<std::size_t>(j)]) return false;
+    }
+    const int compare = walk.opcode(i + 2);
+    // The outcomes (less, equal, greater) on which each comparison holds, in the order IEQ, INE, IGT, IGE, ILT, ILE.
+    constexpr uint8_t kHolds[] = {0b010, 0b101, 0b100, 0b110, 0b001, 0b011};
+    const uint8_t holds = kHolds[compare - IEQ];
+    const uint8_t jumps = walk.opcode(i + 3) == JMPT ? holds : static_cast<uint8_t>(~holds & 0b111);
+    const uint8_t second = walk.opcode(i + 1) == LILOAD ? int_branch::kSecondLocal : 0;
+    runCode[static_cast<std::size_t>(walk.start(i + 1))] = static_cast<uint8_t>(jumps | second);
     return true;
 }
 
@@ -409,6 +510,10 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
             continue;
         }
         const Fused fused = sequenceAt(walk, i);
+        if (fused.opcode == run::INT_LOCAL_BRANCH && !placeIntBranch(walk, i, targeted, runCode)) {
+            ++i;
+            continue;
+        }
         if (fused.opcode != 0) first = static_cast<uint8_t>(fused.opcode);
         if (fused.opcode == run::SELECT_CASE && walk.opcode(i + 1) == ICONST) intCases.push_back(i);
         i += fused.length;
@@ -420,6 +525,52 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         }
     }
     return runCode;
+}
+
+namespace {
+
+// Whether the element step whose first byte is at `start` of the run code reads its element: the element access
+// follows its indexes.
+bool stepReads(std::span<const uint8_t> runCode, std::size_t start, int arrayClass) {
+    using namespace element_step;
+    const int32_t operand = readInt32(&runCode[start + 1]);
+    std::size_t access;
+    if (static_cast<uint32_t>(operand) < kPlainLimit) {
+        access = start + 10;
+    } else if (operand > 0) {
+        access = start + 1 + runCode[start + 1 + kNextByte];
+    } else {
+        const std::size_t record = start + (~static_cast<uint32_t>(operand) >> kSourceBits);
+        access = start + static_cast<std::size_t>(readInt32(&runCode[record + kNext]));
+    }
+    return access < runCode.size() && runCode[access] == IGETELT + arrayClass;
+}
+
+}  // namespace
+
+bool arraysOnlyInReadingSteps(std::span<const uint8_t> code, std::span<const uint8_t> runCode,
+                              const std::function<bool(int32_t)>& callReturnsArray) {
+    const InstructionWalk walk(code);
+    for (int i = 0; i < walk.count(); ++i) {
+        const int opcode = walk.opcode(i);
+        const OpcodeInfo& info = opcodeInfo(opcode);
+        if (opcode >= GAILOAD && opcode <= GARLOAD) {
+            const auto start = static_cast<std::size_t>(walk.start(i));
+            const int step = runCode[start];
+            const bool elementStep = step >= run::INT_ELEMENT && step <= run::FLOAT_FIELD_OF_ELEMENT;
+            if (!elementStep || !stepReads(runCode, start, opcode - GAILOAD)) return false;
+            continue;
+        }
+        if (info.variable == VARIES_CALL) {
+            if (opcode != CALL || callReturnsArray(walk.operand(i))) return false;
+            continue;
+        }
+        if (info.variable == VARIES_HOST || info.variable == VARIES_STEP) return false;
+        for (int c = VALUE_INT_ARRAY; c < VALUE_CLASS_COUNT; ++c) {
+            if (info.pushes[static_cast<std::size_t>(c)] > 0) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace kestrel

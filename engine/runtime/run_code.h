@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -29,7 +30,9 @@ namespace kestrel {
 // load, its test follows in the same step, so a chain of Cases is tested in its order in one step. A chain of more
 // than one int constant Case is looked up in a table instead (kIntCaseTable).
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
-// *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// INT_LOCAL_BRANCH: LILOAD local; ICONST c or LILOAD local; comparison; JMPT or JMPF ("If i < n Then", "If y > 16
+// Then"), where no jump lands among them; the second opcode byte holds what the step needs (int_branch).
+// FLOAT_LOCAL_CONST_BRANCH: LFLOAD local; FCONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
 // LOCAL_CONST_TRUTH: LOAD local; CONST c; comparison with no jump after it, int or float, the truth pushed ("c >= 48
 // And c <= 57").
 // FLOAT_CONDITIONAL_STEP: LFLOAD local; FCONST c; comparison; JMPT or JMPF past a body of LFLOAD local; FCONST c;
@@ -85,7 +88,7 @@ namespace kestrel {
     X(FLOAT_LOCAL_CONST_SUB)   \
     X(FLOAT_LOCAL_CONST_MUL)   \
     X(FLOAT_LOCAL_CONST_DIV)   \
-    X(INT_LOCAL_CONST_BRANCH)  \
+    X(INT_LOCAL_BRANCH)        \
     X(FLOAT_LOCAL_CONST_BRANCH) \
     X(LOCAL_CONST_TRUTH)       \
     X(FLOAT_CONDITIONAL_STEP)  \
@@ -122,36 +125,61 @@ namespace kestrel {
 // only where no jump lands inside the first Case, whose bytes after the first nothing else reads.
 inline constexpr uint8_t kIntCaseTable = 0;
 
+// The byte of an INT_LOCAL_BRANCH step in place of its second operand's opcode: bits 0-2 the outcomes of the
+// comparison (less, equal, greater) on which the jump jumps, and kSecondLocal when the second operand is a local
+// (as its load sees it) rather than a constant.
+namespace int_branch {
+inline constexpr uint8_t kSecondLocal = 8;
+}  // namespace int_branch
+
 // The indexes of an element step, decoded when the run code is made, as entries of 5 bytes each: a cell (int8) and
 // a constant (int32), the index being the int in the cell at (top + cell) plus the constant, wrapping, where top is
 // the int stack's top as the step begins. A local below the indexes has a cell of 0 or below (a local further down
-// is no decoded index); a constant has kConstantCell, the cell above the top, which the step clears first. The
+// is no decoded index); a constant has kConstantCell, the cell above the top, which the step clears first, and so
+// has an int global plus or minus a constant, for which the step puts the global's value there instead (a step reads
+// constants or one int global, not both; its record names the global). The
 // operand of the array's load in the run code tells the step's form:
 // - below kPlainLimit: a global array at one local index ("a(i)"), which keeps its operand, the global's number, and
 //   is read as it stands;
 // - kPlainLimit and above: the decoded form written over the step's own bytes, where no jump lands among them (a
-//   global below kPlainLimit): the global's number in bits 0-15, the number of indexes in bits 16-19 and the offset
-//   from the operand of the instruction after the indexes in bits 20-30, where the step goes on (an element access
-//   when it reads or stores an element); the entries follow the operand;
+//   global below kPlainLimit): the global's number in bytes 0-1, the offset from the operand of the instruction
+//   after the indexes in byte 2 (below kMaxNext), where the step goes on (an element access when it reads or stores
+//   an element), and the number of indexes and the follower in byte 3, each read on its own; the entries follow the
+//   operand;
 // - below 0: the complement of a word that packs the offset, from the step's first byte, of a record behind the
 //   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
-//   record is 32-bit words, each at a multiple of 4 from the run code's start: the number of indexes, the offset
-//   from the step's first byte of the instruction after them, for an array field the LRLOAD's operand and the
-//   field's offset (else 0 and 0), then the entries.
+//   record is 32-bit words, each at a multiple of 4 from the run code's start: the offset from the step's first
+//   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the
+//   field's offset (else the int global an index reads plus 1, or 0 for none, and 0), the number of indexes with
+//   the follower in its top byte, then the entries. A step with an int global index always has a record.
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;
-inline constexpr int32_t kGlobalMask = static_cast<int32_t>(kPlainLimit) - 1;  // the global's number, above
-inline constexpr int kCountShift = 16;
+inline constexpr int kNextByte = 2;
+inline constexpr int kCountByte = 3;
+// The number of indexes (bits 0-3) shares its byte, or the record's word, with the follower, the instruction that
+// follows the element access and takes the element read at once, decoded too (bits 4-5 of the byte before the
+// entries, kFollowerByte from them): IADD (ADD, "n + g(x, y)"), ICONST c;
+// IADD (CONSTANT_ADD, "d(i - 1, j) + 1"), LILOAD local; IADD with the local below the element (LOCAL_ADD, "d(i - 1,
+// j - 1) + cost"); FMUL (MULTIPLY) or FADD (ADD) for a float element ("s + a(i, k) * b(k, j)").
 inline constexpr int32_t kCountMask = 0xF;
-inline constexpr int kNextShift = 20;
+inline constexpr int kFollowerShift = 4;
+inline constexpr int kFollowerByte = -1;
+inline constexpr int kRecordFollowerShift = 28;
+enum Follower : uint32_t { NO_FOLLOWER = 0, ADD, CONSTANT_ADD, LOCAL_ADD, MULTIPLY = CONSTANT_ADD };
+// A store step's same bits tell what it stores: an int or float element at one index copied from the plain read of
+// one of the same class at one local index that follows the index and comes before the store ("a(j + 1) = a(j)"),
+// or the same int element read with indexes of the same forms after the indexes, a constant or a local below the
+// indexes and the element added to it, and stored ("d(i, j) = d(i, j) + 1", "c(k) = c(k) + n").
+enum Update : uint32_t { NO_UPDATE = 0, COPY, UPDATE_BY_CONSTANT, UPDATE_BY_LOCAL };
+inline constexpr int32_t kMaxNext = 0x100;
 inline constexpr uint32_t kSourceBits = 15;
 inline constexpr uint32_t kFieldSource = (1u << kSourceBits) - 1;
 inline constexpr int32_t kMaxRecordOffset = 0xFFFF;
-inline constexpr int kCount = 0;
-inline constexpr int kNext = 4;
-inline constexpr int kObject = 8;
-inline constexpr int kField = 12;
+inline constexpr int kNext = 0;
+inline constexpr int kObject = 4;
+inline constexpr int kField = 8;
+inline constexpr int kCount = 12;
 inline constexpr int kEntries = 16;
 inline constexpr int kEntrySize = 5;
 inline constexpr int32_t kConstantCell = 1;
@@ -172,5 +200,13 @@ static_assert(run::FLOAT_LOCAL_PAIR <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code.
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
+
+// Whether the function whose code and run code these are puts arrays on the array stacks only in element steps that
+// read an element of a global array: such a step's general path, for an element it does not reach at once, pushes
+// the array and takes it off again at once, in the cell that every stack keeps above its frames (value_stack.h), so
+// that the function needs no room there. `callReturnsArray` tells whether a CALL of the function with that number
+// leaves an array; any other call, a command, and a step of the debugger or of records may leave one.
+bool arraysOnlyInReadingSteps(std::span<const uint8_t> code, std::span<const uint8_t> runCode,
+                              const std::function<bool(int32_t)>& callReturnsArray);
 
 }  // namespace kestrel

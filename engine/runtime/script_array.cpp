@@ -68,6 +68,7 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
     for (int i = 0; i < dimensionCount; ++i) {
         array->counts[static_cast<std::size_t>(i)] = sizes[i] + 1;
     }
+    array->lineCount = dimensionCount == 1 ? array->counts[0] : 0;
     array->cellCount = total;
     array->cells = std::calloc(total == 0 ? 1 : total, cellSize(elementClass));
     if (!array->cells) {
@@ -92,6 +93,7 @@ ScriptArray* createArrivingArray(ArrayClass elementClass, const std::vector<int3
     ScriptArray* array = createScriptArray(elementClass, &firstSize, 1, error);
     if (!array) throw std::bad_alloc();  // the size is valid: what fails is memory
     array->counts = FixedArray<int32_t>(counts);
+    array->lineCount = counts.size() == 1 ? counts[0] : 0;
     return array;
 }
 

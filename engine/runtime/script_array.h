@@ -25,6 +25,9 @@ struct ScriptArray {
     uint32_t mark = 0;  // the collector's: kArrayMarked, kArrayKeptForDelete
     ArrayClass elementClass = ARRAY_INT;
     FixedArray<int32_t> counts;  // element count per dimension, the first dimension first
+    // The element count of a one-dimensional array, 0 for any other: one unsigned compare tells an index of a
+    // one-dimensional array within it.
+    int32_t lineCount = 0;
     std::size_t cellCount = 0;
     void* cells = nullptr;
 

@@ -2,7 +2,8 @@
 // Scripts are compiled from text, mapped into contexts and run with the host call protocol: command calls served
 // by the host, nested calls while a command is pending, stack traces and time-outs, and hosts that do not keep to
 // the protocol. What scripts print and the errors they end with are specified by the script files (scripts/), save
-// the table of element accesses below, which makes its scripts from its cases.
+// the tables of element accesses and of comparisons below, which make their scripts from their cases, and the
+// recursion over a global array.
 #include <string>
 #include <vector>
 
@@ -265,16 +266,18 @@ struct ElementType {
     const char* storeBack;
 };
 
-// The index forms of the table: a local, a local plus 1, a local minus 1, a constant, an expression, or the others
-// mixed by dimension.
-enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED };
-constexpr const char* kIndexFormNames[] = {"local", "local + 1", "local - 1", "constant", "expression", "mixed"};
+// The index forms of the table: a local, a local plus 1, a local minus 1, a constant, an expression, the others
+// mixed by dimension, an int global, or an int global plus 1 mixed with locals by dimension.
+enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED, GLOBAL, GLOBAL_MIXED };
+constexpr const char* kIndexFormNames[] = {"local",  "local + 1", "local - 1", "constant",
+                                           "expression", "mixed", "global", "global + 1 and locals"};
 
-// The text of an index of the form at dimension d that comes to `index`, the local it reads being nd; `local` is
-// set to the value that local must hold.
+// The text of an index of the form at dimension d that comes to `index`, the local it reads being nd and the global
+// gd; `local` is set to the value that both must hold.
 std::string indexOfForm(IndexForm form, int d, int32_t index, std::string& local) {
-    const std::string name = "n" + std::to_string(d);
+    const std::string name = (form == GLOBAL || (form == GLOBAL_MIXED && d == 0) ? "g" : "n") + std::to_string(d);
     if (form == MIXED) form = static_cast<IndexForm>((d + 2) % 5);  // minus, constant, expression
+    if (form == GLOBAL_MIXED) form = d == 0 ? PLUS : d == 1 ? LOCAL : MINUS;
     local = std::to_string(form == PLUS ? index - 1 : form == MINUS ? index + 1 : form == CONSTANT ? 0 : index);
     switch (form) {
         case PLUS: return name + " + 1";
@@ -294,8 +297,10 @@ std::string joined(const std::vector<std::string>& items, const char* between) {
 // One case of the element access table: an element of an array of the type with the sizes, a global or an array
 // field of an object in a local, accessed once at indexes of the form. Each index comes to the target's, (1, 2) or
 // (1, 2, 3), save index `position` (from 1; 0: none), which comes to one below 0 or one past its dimension's last.
-enum ElementAccess { READ, STORE, READ_AND_STORE };
-constexpr const char* kElementAccessNames[] = {"read", "store", "read and store back"};
+// A copy stores the element at all indexes 0, read at a local holding 0 and holding the value a store stores, in the
+// element at the case's indexes.
+enum ElementAccess { READ, STORE, READ_AND_STORE, COPY };
+constexpr const char* kElementAccessNames[] = {"read", "store", "read and store back", "copy"};
 struct ElementCase {
     bool field;
     const ElementType& type;
@@ -323,6 +328,7 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
     };
     const std::string target = elementAt(targetTexts);
     const std::string element = elementAt(indexes);
+    const std::string source = elementAt(std::vector<std::string>(static_cast<std::size_t>(rank), "z"));
     const std::string suffix = c.type.suffix;
     std::vector<std::string> lines = {"Type Cell", "    Field n%", "End Type"};
     if (c.field) {
@@ -331,39 +337,44 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
     } else {
         lines.push_back("Dim a" + suffix + "(" + joined(sizeTexts, ", ") + ")");
     }
-    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", x" + suffix);
+    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", z%, x" +
+                    suffix);
+    lines.insert(lines.end(), {"Global g0%, g1%, g2%", "g0 = n0", "g1 = n1", "g2 = n2"});
     lines.insert(lines.end(), c.type.setUp.begin(), c.type.setUp.end());
     lines.push_back(target + " = f");
+    if (c.access == COPY) lines.push_back(source + " = v");
     std::string storeBack = c.type.storeBack;
     storeBack.replace(storeBack.find('x'), 1, element);
-    lines.push_back(c.access == READ    ? "x = " + element
-                    : c.access == STORE ? element + " = v"
-                                        : element + " = " + storeBack);
+    lines.push_back(c.access == READ             ? "x = " + element
+                    : c.access == STORE          ? element + " = v"
+                    : c.access == READ_AND_STORE ? element + " = " + storeBack
+                                                 : element + " = " + source);
     line = static_cast<int>(lines.size());
     if (c.access != READ) lines.push_back("x = " + target);
     lines.push_back(std::string("Print ") + c.type.shown);
     return joined(lines, "\n") + "\n";
 }
 
-// Elements of two- and three-dimensional arrays of each element type, global ones and array fields of an object in a
-// local, read, stored from a local, and read and stored back, at indexes of each form, within their bounds and with
-// each index in turn one below 0 or one past its dimension's last: the element's value, or the failure on the
-// access's line naming that index.
+// Elements of one-, two- and three-dimensional arrays of each element type, global ones and array fields of an
+// object in a local, read, stored from a local, read and stored back, and copied from another element of the array,
+// at indexes of each form, within their bounds and with each index in turn one below 0 or one past its dimension's
+// last: the element's value, or the failure on the access's line naming that index.
 TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
     const ElementType types[] = {
         {"int", "%", {"Local f% = 40, v% = 2"}, "x", "40", "2", "42", "x + v"},
+        {"int, a constant added", "%", {"Local f% = 40, v% = 2"}, "x", "40", "2", "42", "x + 2"},
         {"float", "#", {"Local f# = 1.5, v# = 0.25"}, "x", "1.5", "0.25", "1.75", "x + v"},
         {"text", "$", {"Local f$ = \"ab\", v$ = \"c\""}, "x", "ab", "c", "abc", "x + v"},
         {"object", ".Cell", {"Local f.Cell = New Cell, v.Cell = New Cell", "f\\n = 40", "v\\n = 2"}, "x\\n", "40", "2",
          "40", "x"},
     };
-    const std::vector<int32_t> shapes[] = {{2, 3}, {2, 3, 4}};  // the sizes: element counts one more
+    const std::vector<int32_t> shapes[] = {{3}, {2, 3}, {2, 3, 4}};  // the sizes: element counts one more
     std::vector<ElementCase> cases;
     for (const bool field : {false, true}) {
         for (const ElementType& type : types) {
             for (const std::vector<int32_t>& sizes : shapes) {
-                for (int form = LOCAL; form <= MIXED; ++form) {
-                    for (const ElementAccess access : {READ, STORE, READ_AND_STORE}) {
+                for (int form = LOCAL; form <= GLOBAL_MIXED; ++form) {
+                    for (const ElementAccess access : {READ, STORE, READ_AND_STORE, COPY}) {
                         for (int position = 0; position <= static_cast<int>(sizes.size()); ++position) {
                             for (const bool past : {false, true}) {
                                 if (position == 0 && past) continue;
@@ -387,9 +398,9 @@ TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
         const int result = host_.runScript(script);
         if (c.position == 0) {
             ASSERT_EQ(result, 0) << what << lastError();
-            const char* expected = c.access == READ    ? c.type.read
-                                   : c.access == STORE ? c.type.stored
-                                                       : c.type.storedBack;
+            const char* expected = c.access == READ             ? c.type.read
+                                   : c.access == READ_AND_STORE ? c.type.storedBack
+                                                                : c.type.stored;
             EXPECT_EQ(host_.printed, std::vector<std::string>{expected}) << what;
             continue;
         }
@@ -402,6 +413,95 @@ TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
             << what;
         EXPECT_TRUE(host_.printed.empty()) << what;
     }
+}
+
+// Comparisons of each kind taken by a conditional jump, by the kind of their operands (two int locals, an int local
+// and a constant on either side, an int element and a local, two float locals, a float local and a constant) and by
+// the outcome of comparing them (less, equal, greater, and a NaN on the left or right for floats): an If's branch
+// and a Repeat loop's Until both follow the comparison, which holds as the outcome gives; with a NaN, =, < and <=
+// hold and <>, > and >= do not.
+TEST_P(ScriptRunTest, ComparisonsBranchByOperandKindAndOutcome) {
+    struct Operands {
+        const char* name;
+        const char* declarations;
+        const char* left;
+        const char* right;
+        std::vector<std::pair<const char*, const char*>> values;  // the locals a and b, by outcome
+    };
+    const std::vector<Operands> kinds = {
+        {"int locals", "Local a%, b%", "a", "b", {{"1", "2"}, {"2", "2"}, {"3", "2"}}},
+        {"int local, constant", "Local a%, b%", "a", "2", {{"1", "0"}, {"2", "0"}, {"3", "0"}}},
+        {"constant, int local", "Local a%, b%", "2", "b", {{"0", "3"}, {"0", "2"}, {"0", "1"}}},
+        {"int element, local", "Dim e%(3)\nLocal a%, b%", "e(a)", "b", {{"1", "9"}, {"2", "9"}, {"3", "9"}}},
+        {"float locals", "Local a#, b#", "a", "b", {{"-1.5", "0.5"}, {"0.5", "0.5"}, {"2.5", "0.5"}}},
+        {"float local, constant", "Local a#, b#", "a", "0.5", {{"-1.5", "0"}, {"0.5", "0"}, {"2.5", "0"}}},
+        {"float NaN, local", "Local a#, b#, z#", "a", "b", {{"z / z", "1.0"}}},
+        {"float local, NaN", "Local a#, b#, z#", "a", "b", {{"1.0", "z / z"}}},
+    };
+    const std::pair<const char*, const char*> comparisons[] = {{"=", "0"},  {"<>", "1"}, {">", "2"},
+                                                               {">=", "3"}, {"<", "4"},  {"<=", "5"}};
+    // Whether each comparison holds on each outcome: less, equal, greater, unordered.
+    constexpr bool kHolds[6][4] = {{false, true, false, true},  {true, false, true, false},
+                                   {false, false, true, false}, {false, true, true, false},
+                                   {true, false, false, true},  {true, true, false, true}};
+    for (const Operands& kind : kinds) {
+        for (std::size_t outcome = 0; outcome < kind.values.size(); ++outcome) {
+            const bool unordered = kind.values.size() == 1;
+            for (std::size_t c = 0; c < std::size(comparisons); ++c) {
+                const std::string condition =
+                    std::string(kind.left) + " " + comparisons[c].first + " " + kind.right;
+                const std::string script =
+                    std::string(kind.declarations) + "\nLocal r%, n%\n" +
+                    (std::string(kind.left) == "e(a)" ? "e(1) = 8\ne(2) = 9\ne(3) = 10\n" : "") +
+                    "a = " + kind.values[outcome].first + "\nb = " + kind.values[outcome].second + "\n" +
+                    "If " + condition + " Then r = 1 Else r = 2\n" +
+                    "Repeat\n    n = n + 1\n    If n > 1 Then Exit\nUntil " + condition + "\n" +
+                    "Print r + \",\" + n\n";
+                const bool holds = kHolds[c][unordered ? 3 : outcome];
+                host_.renewContext();
+                host_.printed.clear();
+                ASSERT_EQ(host_.runScript(script), 0) << script << lastError();
+                EXPECT_EQ(host_.printed, std::vector<std::string>{holds ? "1,1" : "2,2"}) << kind.name << ":\n"
+                                                                                           << script;
+            }
+        }
+    }
+}
+
+// A recursive function that reads a global array at a global index and keeps locals of every kind: its result,
+// each call's locals kept across the calls it makes, and a read past the array's last in the deepest call failing on
+// its line.
+TEST_P(ScriptRunTest, RecursionReadingAGlobalArrayAtAGlobalIndexKeepsItsLocals) {
+    const std::string functions =
+        "Dim tk%(20), grid%(3, 3)\n"
+        "Global pos%\n"
+        "Function walk%(depth%)\n"
+        "    Local here%, f# = 0.5, s$ = \"d\" + depth, other%\n"
+        "    here = tk(pos) + grid(pos Mod 4, 1)\n"
+        "    pos = pos + 1\n"
+        "    If depth > 0 Then other = walk(depth - 1)\n"
+        "    If s <> \"d\" + depth Or f <> 0.5 Then Return -1\n"
+        "    Return here * 100 + other Mod 100\n"
+        "End Function\n"
+        "Local i%\n"
+        "For i = 0 To 20\n"
+        "    tk(i) = i * 3\n"
+        "Next\n"
+        "grid(2, 1) = 1000\n";
+    // walk at pos p returns (3p, plus 1000 where p Mod 4 is 2) * 100 plus the next call's result Mod 100.
+    int expected = 0;
+    for (int p = 5; p >= 0; --p) expected = (3 * p + (p % 4 == 2 ? 1000 : 0)) * 100 + expected % 100;
+    host_.renewContext();
+    host_.printed.clear();
+    ASSERT_EQ(host_.runScript(functions + "Print walk(5) + \",\" + pos\n"), 0) << lastError();
+    EXPECT_EQ(host_.printed, std::vector<std::string>{std::to_string(expected) + ",6"});
+
+    host_.renewContext();
+    host_.printed.clear();
+    ASSERT_EQ(host_.runScript(functions + "pos = 16\nPrint walk(5)\n"), -1);
+    EXPECT_EQ(lastCode(), 10);
+    EXPECT_EQ(lastError(), "Line 5 of file '<string>': Index #1 out of bound, found 21 but should be in [0..20]");
+    EXPECT_TRUE(host_.printed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),
