@@ -34,7 +34,8 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
       dynamic(dynamicMode),
       createdAt(static_cast<int32_t>(std::time(nullptr))),
       extensions(createExtensions()),
-      builtins(bindBuiltins(extensions)) {
+      builtins(bindBuiltins(extensions)),
+      resumption(idleResumption()) {
     mappedModules.reserve(20);
 }
 
@@ -162,7 +163,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     // stacks. Above a run that stands (suspended, or failed) they must lie above what that run owns, or the function
     // would take the run's own values as its arguments.
     const bool aboveRun = currentEntry != nullptr;
-    const StackTops below = standingRunTops();
+    const StackTops below = resumption.floors();
     const long pushed[4] = {ints.top - below.ints, floats.top - below.floats, strings.top - below.strings,
                             objects.top - below.objects};
     for (int c = 0; c < 4; ++c) {
@@ -194,33 +195,8 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     return 1;
 }
 
-StackTops Context::standingRunTops() const {
-    if (!currentEntry) return {ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
-    if (!resumption.resumable()) return failedRunTops;
-    StackTops tops{resumption.ints, resumption.floats, resumption.strings, resumption.objects};
-    switch (awaitedAnswerClass()) {
-        case VALUE_INT: --tops.ints; break;
-        case VALUE_FLOAT: --tops.floats; break;
-        case VALUE_STRING: --tops.strings; break;
-        case VALUE_OBJECT: --tops.objects; break;
-        default: break;
-    }
-    return tops;
-}
-
-int Context::awaitedAnswerClass() const {
-    const int32_t request = resumption.request;
-    if (request == kRunDebugStop) return VALUE_INT;  // the debugger's step command
-    if (request >= commandIdBase) return currentMapped->answerClassBefore(codePosition);  // right after its CMD
-    const HostRequestInfo* info = hostRequestInfo(request);
-    if (!info || info->answered == HostValue::NONE) return -1;
-    if (info->answered != HostValue::MEMBER) return valueClassOf(info->answered);
-    // A host field's or global's value: a float, string or object cell is all the answer adds there; else an int.
-    const RequestSite* site = requestSiteAt(codeOffset() - instructionSize(operandKind(op::CMD)));
-    for (const int valueClass : {VALUE_FLOAT, VALUE_STRING, VALUE_OBJECT}) {
-        if (site && site->change[static_cast<std::size_t>(valueClass)] > 0) return valueClass;
-    }
-    return VALUE_INT;
+Resumption Context::idleResumption() const {
+    return Resumption::at({ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()}, 0, true);
 }
 
 const RequestSite* Context::requestSiteAt(int32_t runOffset) const {
@@ -263,7 +239,7 @@ void Context::endFailedRuns(const SlotCounts& arguments) {
     closeTextChains();
     frames.clear();
     selectedAbove.clear();
-    resumption = Resumption{};
+    resumption = idleResumption();
     positionAfterRequest = false;
     setCurrentModule(-1);
 }
@@ -291,20 +267,25 @@ void Context::endEntryPoint() {
 }
 
 void Context::abandonFailedRun() {
-    failedRunTops = {ints.top, floats.top, strings.top, objects.top};
-    resumption = Resumption{};
+    resumption = Resumption::at({ints.top, floats.top, strings.top, objects.top}, 0, true);
     if (deleteRunDepth != 0) abandonDeleteRun();
     records.abandon();
 }
 
 void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
     resumption = resumptionAsLeft(code);
-    if (const RequestSite* site = requestSiteAt(runOffset)) {
-        resumption.ints += site->change[0];
-        resumption.floats += site->change[1];
-        resumption.strings += site->change[2];
-        resumption.objects += site->change[3];
+    const RequestSite* site = requestSiteAt(runOffset);
+    const HostRequestInfo* info = hostRequestInfo(code);
+    if (!site || !info) return;
+    int answerClass = valueClassOf(info->answered);
+    if (info->answered == HostValue::MEMBER) {
+        // A host field's or global's value: a float, string or object cell is all the answer adds there; else an int.
+        answerClass = VALUE_INT;
+        for (const int valueClass : {VALUE_FLOAT, VALUE_STRING, VALUE_OBJECT}) {
+            if (site->change[static_cast<std::size_t>(valueClass)] > 0) answerClass = valueClass;
+        }
     }
+    resumption.awaitAnswer(site->change, answerClass);
 }
 
 int32_t Context::selectedEntryPoint() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -40,28 +41,76 @@ struct StackTops {
     ObjectHeader** objects = nullptr;
 };
 
-// The top of a resumption that no run meets: it lies above every cell of every stack.
-template <class T>
-T* noTop() {
-    return reinterpret_cast<T*>(~uintptr_t{0} - alignof(T) + 1);
-}
+// The bytes of a cell of the int, float, string and object stacks.
+inline constexpr std::array<uintptr_t, 4> kCellBytes{sizeof(int32_t), sizeof(float), sizeof(Text),
+                                                     sizeof(ObjectHeader*)};
 
-// What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
-// string and object stacks as the request needs them (its arguments taken, its answer pushed); after a stop, as the
-// run left them with the debugger's answer pushed; after a time-out, as the run left them; after a failure the run
-// does not go on. The cells above the tops a run awaits are the host's.
+// What a suspended run needs before it may go on, and which cells are the host's meanwhile. After a request, the
+// host's answer must leave the int, float, string and object stacks as the request needs them (its arguments taken,
+// its answer pushed); after a stop, as the run left them with the debugger's answer pushed; after a time-out, as the
+// run left them; after a failure the run does not go on.
+// Both are kept in one address per stack, its mark: the top the run expects there, or one byte below it on the
+// stack of the answer the run awaits (a byte into the answer's cell, whose place is the host's). A top lies above
+// the mark exactly when its cell is the host's, so a host pop is one compare; and as cells are 4 or 8 bytes, a top
+// lies 1 byte above a mark only where the answer goes and 0 bytes only where none does, so the run goes on when
+// every top lies 0 or 1 byte above its mark (Context::run). A run that cannot go on has its int mark 2 bytes above
+// the top it ended on (the empty stack's top when no run stands), where no top lies.
 struct Resumption {
-    // The tops the run expects on the int, float, string and object stacks; none (no run to resume) at first and
-    // after a failure.
-    int32_t* ints = noTop<int32_t>();
-    float* floats = noTop<float>();
-    Text* strings = noTop<Text>();
-    ObjectHeader** objects = noTop<ObjectHeader*>();
+    // The int mark of no run, whose marks lie above every cell: none is the host's, and no run goes on.
+    static constexpr uintptr_t kNoRun = ~uintptr_t{1};
+
+    // No run at first (a context sets its own at once).
+    std::array<uintptr_t, 4> marks{kNoRun, ~uintptr_t{0}, ~uintptr_t{0}, ~uintptr_t{0}};
     int32_t request = 0;  // the request or command the host answers, 0 for none
 
-    // After a failure no stack can match; the other tops follow when the run has ended (Context::abandonFailedRun).
-    void endRun() { ints = noTop<int32_t>(); }
-    bool resumable() const { return ints != noTop<int32_t>(); }
+    // The shifts of the marks from the tops a request or command leaves when the host's answer changes the stacks by
+    // `change` (cells pushed minus cells taken) and its last cell pushed is of `answerClass` (-1: none).
+    static std::array<intptr_t, 4> markShifts(const std::array<int32_t, 4>& change, int answerClass) {
+        std::array<intptr_t, 4> shifts{};
+        for (std::size_t c = 0; c < 4; ++c) {
+            shifts[c] = change[c] * static_cast<intptr_t>(kCellBytes[c]) - (static_cast<int>(c) == answerClass);
+        }
+        return shifts;
+    }
+    // From the tops as the run left them, the marks of the host's answer as markShifts says.
+    void awaitAnswer(const std::array<int32_t, 4>& change, int answerClass) {
+        const std::array<intptr_t, 4> shifts = markShifts(change, answerClass);
+        for (std::size_t c = 0; c < 4; ++c) marks[c] += static_cast<uintptr_t>(shifts[c]);
+    }
+    // The run goes on without an answer from the host (a stop whose hook is gone): the tops it expects are its own.
+    void forgoAnswer() {
+        for (std::size_t c = 0; c < 4; ++c) marks[c] = floor(c);
+        request = 0;
+    }
+    // After a failure no stack can match; the marks follow when the run is abandoned (Context::abandonFailedRun).
+    void endRun() { marks[VALUE_INT] = kNoRun; }
+    bool resumable() const { return (marks[VALUE_INT] & 3) != 2; }
+    // Whether the stacks stand at the tops the run expects.
+    bool expects(const int32_t* ints, const float* floats, const Text* strings, ObjectHeader* const* objects) const {
+        return ((std::bit_cast<uintptr_t>(ints) - marks[0]) | (std::bit_cast<uintptr_t>(floats) - marks[1]) |
+                (std::bit_cast<uintptr_t>(strings) - marks[2]) | (std::bit_cast<uintptr_t>(objects) - marks[3])) < 2;
+    }
+    // The tops of the cells the run owns, above which lie the host's, and the tops the run expects.
+    StackTops floors() const { return tops(false); }
+    StackTops expectedTops() const { return tops(true); }
+
+    // A run standing at these tops, awaiting nothing; one that cannot go on when `ended`.
+    static Resumption at(const StackTops& tops, int32_t request, bool ended = false) {
+        Resumption r{{std::bit_cast<uintptr_t>(tops.ints), std::bit_cast<uintptr_t>(tops.floats),
+                      std::bit_cast<uintptr_t>(tops.strings), std::bit_cast<uintptr_t>(tops.objects)},
+                     request};
+        if (ended) r.marks[VALUE_INT] += 2;
+        return r;
+    }
+
+private:
+    uintptr_t floor(std::size_t c) const { return marks[c] & ~(kCellBytes[c] - 1); }
+    StackTops tops(bool withAnswer) const {
+        std::array<uintptr_t, 4> at{};
+        for (std::size_t c = 0; c < 4; ++c) at[c] = floor(c) + (withAnswer && (marks[c] & 1) ? kCellBytes[c] : 0);
+        return {std::bit_cast<int32_t*>(at[0]), std::bit_cast<float*>(at[1]), std::bit_cast<Text*>(at[2]),
+                std::bit_cast<ObjectHeader**>(at[3])};
+    }
 };
 
 // A state that the host started other script code above (an entry point, or the collector's Delete methods), as it
@@ -154,13 +203,8 @@ public:
     void startDebug();
     void endDebug();
 
+    // Set to an idle context's in the constructor: no run stands, and every cell is the host's.
     Resumption resumption;
-    // Per value class from int to object, the request, command or debugger stop that the host's pops at the place of
-    // an answer last found to answer a value of that class, where all its answers are of one class (not a host
-    // field's or global's value), so that the next pops know at once (run_exports.cpp); -1 (no request) for none.
-    // Forgotten when command links are made again or unlinked.
-    static constexpr std::array<int32_t, 4> kNoneAnswering{-1, -1, -1, -1};
-    std::array<int32_t, 4> answering = kNoneAnswering;
     std::vector<StateBelow> selectedAbove;  // per host frame: the state it was selected above
     StateBelow stateBelow() const { return {resumption, stepCommand, stepDepth}; }
     // Makes a state below current again.
@@ -193,9 +237,6 @@ public:
     std::vector<ScriptArray*> arraysKeptForDelete;
     std::vector<ObjectHeader*> markStack;  // the objects marked but not yet looked into
 
-    // The tops as the last failed run left them.
-    StackTops failedRunTops;
-
     // Explicitly deleted objects keep their blocks while references to them may remain (they read as null). Once
     // `deletedSinceReclaim` reaches `reclaimAt`, a trace from every root (every live object and handle included)
     // frees the deleted objects that nothing reaches into their classes' reuse lists: it changes nothing a script
@@ -216,8 +257,8 @@ public:
     // the objects still pending wait for the next collection.
     void abandonDeleteRun();
     // A run failed: it cannot resume, and neither can a run suspended below it, so what they had under way ends (a
-    // Delete run, the object records in progress), and what only that held is garbage for the next collection. The
-    // tops it failed with are kept.
+    // Delete run, the object records in progress), and what only that held is garbage for the next collection. Its
+    // resumption keeps the tops it failed with, above which the host's cells lie.
     void abandonFailedRun();
 
     // The command set the context holds, or none when it was deleted or switched off.
@@ -261,12 +302,11 @@ public:
     // Runs from the current code position until the selected entry point returns, an error occurs or the host must
     // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed. A run resumes only as
     // its resumption allows; whatever the host did, no run reads or writes outside its stacks. Inline, as the host
-    // resumes the run after every command: the run loop is the only call.
+    // resumes the run after every command: the run loop is the only call. With no entry point selected the context
+    // is idle, and an idle context's resumption is one that cannot go on (it is set when the context is made or its
+    // failed runs end, and comes back when an entry point returns into it), so the check covers that case too.
     int run(bool withTimeOut) {
-        if (!currentEntry || ints.top != resumption.ints || floats.top != resumption.floats ||
-            strings.top != resumption.strings || objects.top != resumption.objects) [[unlikely]] {
-            return refuseRun();
-        }
+        if (!resumption.expects(ints.top, floats.top, strings.top, objects.top)) [[unlikely]] return refuseRun();
         positionAfterRequest = false;
         const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
         if (result == kRunFailed) [[unlikely]] abandonFailedRun();
@@ -279,17 +319,9 @@ public:
     // One entry per level, innermost first, up to the first host frame: "name <file:line>", joined by CR LF.
     std::string stackTrace() const;
 
-    // The tops of the cells that the run standing below the host owns, above which lie the host's: the arguments of
-    // a new entry point, the values the host pops. A failed run's as it failed, a suspended run's without the answer
-    // it awaits (in whose place the host's cells begin; the arguments of a request or command are the host's); the
-    // empty stacks' when no run stands.
-    StackTops standingRunTops() const;
-    // The value class of the answer the suspended run awaits; -1 for none.
-    int awaitedAnswerClass() const;
-
     // Resumption as the stacks stand now.
     Resumption resumptionAsLeft(int32_t request = 0) const {
-        return Resumption{ints.top, floats.top, strings.top, objects.top, request};
+        return Resumption::at({ints.top, floats.top, strings.top, objects.top}, request);
     }
 
 private:
@@ -312,6 +344,8 @@ private:
     void closeTextChains();
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();
+    // The resumption of an idle context: no run to go on, every cell the host's.
+    Resumption idleResumption() const;
 };
 
 // Arguments and results of the built-in commands' callbacks on the running context's value stacks (the verifier

@@ -132,7 +132,7 @@ int debugMarker(Context& ctx, int opcode) {
     }
     // A stop: the run ends on the hook's second byte, which takes the int the host pushes.
     ctx.resumption = ctx.resumptionAsLeft(kRunDebugStop);
-    ++ctx.resumption.ints;
+    ctx.resumption.awaitAnswer({1, 0, 0, 0}, VALUE_INT);
     return kRunDebugStop;
 }
 

@@ -168,10 +168,7 @@ void StandingPositions::restore() const {
         // A stop whose hook is gone, or in a context no longer debugged: the run goes on at the line (over its
         // hook, which the context passes) without the debugger's answer.
         Resumption* resumption = position.atStop && !inHook ? context.resumptionAt(position.frame) : nullptr;
-        if (resumption && resumption->resumable() && resumption->request == kRunDebugStop) {
-            --resumption->ints;
-            resumption->request = 0;
-        }
+        if (resumption && resumption->resumable() && resumption->request == kRunDebugStop) resumption->forgoAnswer();
     }
 }
 

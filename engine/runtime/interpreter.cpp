@@ -260,13 +260,24 @@ inline int32_t* pushDecodedIndexes(const uint8_t* entries, int32_t count, int32_
     return it + count;
 }
 
-// The resumption after command `id` made with the stacks' tops as given: the host's answer changes them as the
-// command's link says.
-inline Resumption resumptionAfter(const CommandLink& link, int32_t id, int32_t* it, float* ft, Text* st,
-                                  ObjectHeader** ot) {
-    if (link.answerKeepsStacks) return Resumption{it, ft, st, ot, id};
-    const AnswerChange& change = link.answer;
-    return Resumption{it + change[0], ft + change[1], st + change[2], ot + change[3], id};
+// Sets the resumption after command `id` made with the stacks' tops as given: the host takes the command's arguments
+// and pushes its answer as the command's link says. Each mark is stored once, from the top and its shift.
+inline void awaitCommand(Resumption& resumption, const CommandLink& link, int32_t id, int32_t* it, float* ft,
+                         Text* st, ObjectHeader** ot) {
+    std::array<uintptr_t, 4>& marks = resumption.marks;
+    resumption.request = id;
+    if (link.marksAtTops) [[likely]] {
+        marks[VALUE_INT] = std::bit_cast<uintptr_t>(it);
+        marks[VALUE_FLOAT] = std::bit_cast<uintptr_t>(ft);
+        marks[VALUE_STRING] = std::bit_cast<uintptr_t>(st);
+        marks[VALUE_OBJECT] = std::bit_cast<uintptr_t>(ot);
+        return;
+    }
+    const std::array<intptr_t, 4>& shifts = link.markShifts;
+    marks[VALUE_INT] = std::bit_cast<uintptr_t>(it) + static_cast<uintptr_t>(shifts[VALUE_INT]);
+    marks[VALUE_FLOAT] = std::bit_cast<uintptr_t>(ft) + static_cast<uintptr_t>(shifts[VALUE_FLOAT]);
+    marks[VALUE_STRING] = std::bit_cast<uintptr_t>(st) + static_cast<uintptr_t>(shifts[VALUE_STRING]);
+    marks[VALUE_OBJECT] = std::bit_cast<uintptr_t>(ot) + static_cast<uintptr_t>(shifts[VALUE_OBJECT]);
 }
 
 // A host command of a dynamic context, linked by name on its first call, or one that the context's command set
@@ -280,7 +291,7 @@ int awaitCommandByName(Context& ctx) {
     const int32_t id = ctx.dynamic ? mapped.resolveCommandId(static_cast<int32_t>(binding), ctx.commandSet())
                                    : link.compiledId;
     if (id >= 0) {
-        ctx.resumption = resumptionAfter(link, id, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
+        awaitCommand(ctx.resumption, link, id, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
         return id;
     }
     ctx.positionAfterRequest = false;
@@ -1174,7 +1185,7 @@ int Context::runLoop() {
             }
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(~code)];
             if (link.readyId < 0) [[unlikely]] return awaitCommandByName(ctx);
-            ctx.resumption = resumptionAfter(link, link.readyId, it, ft, st, ot);
+            awaitCommand(ctx.resumption, link, link.readyId, it, ft, st, ot);
             return link.readyId;
         }
         KRL_OP(CALL_NATIVE) {
@@ -2305,8 +2316,9 @@ int Context::refuseRun() {
         setError(kErrGeneral, "Cannot resume a run that ended with an error");
         return kRunFailed;
     }
-    const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats, strings.top - resumption.strings,
-                         objects.top - resumption.objects};
+    const StackTops expected = resumption.expectedTops();
+    const long off[4] = {ints.top - expected.ints, floats.top - expected.floats, strings.top - expected.strings,
+                         objects.top - expected.objects};
     if (resumption.request != 0) {
         setError(kErrGeneral,
                  "Cannot resume the run: the value stacks are not as request %d needs them (%+ld int, %+ld float, "

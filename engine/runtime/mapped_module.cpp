@@ -93,18 +93,15 @@ bool MappedModule::gatherFunctions() {
         return false;
     }
     commandLinks.assign(module->commandBindings.size(), CommandLink{});
-    context->answering = Context::kNoneAnswering;
     for (std::size_t b = 0; b < commandLinks.size(); ++b) {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
         commandLinks[b].unlink(context->dynamic);
         CallShape shape;
         if (commandBindingShape(context->commandSet(), binding, shape)) {
-            commandLinks[b].answer = answerChange(shape);
-            commandLinks[b].answerKeepsStacks = commandLinks[b].answer == AnswerChange{};
-            if (shape.resultClass < VALUE_INT_ARRAY) {
-                commandLinks[b].answerClass = static_cast<int8_t>(shape.resultClass);
-            }
+            const int answerClass = shape.resultClass < VALUE_INT_ARRAY ? shape.resultClass : -1;
+            commandLinks[b].markShifts = Resumption::markShifts(answerChange(shape), answerClass);
+            commandLinks[b].marksAtTops = commandLinks[b].markShifts == std::array<intptr_t, 4>{};
         }
     }
     module->resultArrayDimensions.resize(static_cast<std::size_t>(module->functionCount()));
@@ -367,7 +364,6 @@ int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) 
 
 void MappedModule::unlinkCommands() {
     for (CommandLink& link : commandLinks) link.unlink(context->dynamic);
-    context->answering = Context::kNoneAnswering;
 }
 
 }  // namespace kestrel

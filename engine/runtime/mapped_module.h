@@ -10,7 +10,6 @@
 
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/object_heap.h"
-#include "engine/runtime/opcodes.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/symbol_table.h"
@@ -55,15 +54,15 @@ static_assert((sizeof(FunctionEntry) & (sizeof(FunctionEntry) - 1)) == 0, "funct
 
 // How the mapping reaches one command binding: the id compiled into the module; the id a call ends its run with
 // at once (the compiled id in a static context, in a dynamic one the id found by name on the first call that finds
-// it; -1 while a call must link the command or fail); and what the host's answer changes on the stacks, and whether
-// it changes none (a command without arguments or result), so that such a call need not add the change up; and the
-// value class of the answer (-1: none, or an array). 32 bytes, so that a link is found by a shift.
-struct alignas(32) CommandLink {
+// it; -1 while a call must link the command or fail); and how far, in bytes, the marks of the run's resumption lie
+// from the tops the call leaves, for the arguments the host takes and the answer it pushes (Resumption), and
+// whether they lie at those tops (a command without arguments or result), so that such a call need not add them.
+// The shifts are whole words, added to the tops as they are; 64 bytes, so that a link is found by a shift.
+struct alignas(64) CommandLink {
+    std::array<intptr_t, 4> markShifts{};
     int32_t compiledId = -1;
     int32_t readyId = -1;
-    AnswerChange answer{};
-    bool answerKeepsStacks = true;
-    int8_t answerClass = -1;
+    bool marksAtTops = true;
 
     // As a first call finds it: the compiled id ready in a static context, nothing linked yet in a dynamic one.
     void unlink(bool dynamic) { readyId = dynamic ? -1 : compiledId; }
@@ -146,13 +145,6 @@ public:
     std::vector<std::vector<MappedClass*>> importedClasses;
     std::vector<MethodTarget> importMains;
     std::vector<CommandLink> commandLinks;  // per command binding
-
-    // The value class of the answer to the command of the CMD instruction that ends right before `position`; -1 for
-    // none (or no command there).
-    int answerClassBefore(const uint8_t* position) const {
-        const auto binding = static_cast<uint32_t>(~readInt32(position - 4));
-        return binding < commandLinks.size() ? commandLinks[binding].answerClass : -1;
-    }
 
 private:
     // Sets the room, reserve and frame of the function on each stack, and what they leave out, for its active code

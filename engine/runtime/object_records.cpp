@@ -66,21 +66,13 @@ bool hasRoom(const Context& ctx) {
 // what the request answers.
 RecordStep hostRequest(Context& ctx, int32_t code) {
     const HostRequestInfo& info = *hostRequestInfo(code);
-    Resumption expected = ctx.resumptionAsLeft(code);
-    expected.ints -= info.intsTaken;
-    switch (valueClassOf(info.taken)) {
-        case VALUE_INT: --expected.ints; break;
-        case VALUE_FLOAT: --expected.floats; break;
-        case VALUE_STRING: --expected.strings; break;
-        default: break;
-    }
-    switch (valueClassOf(info.answered)) {
-        case VALUE_INT: ++expected.ints; break;
-        case VALUE_FLOAT: ++expected.floats; break;
-        case VALUE_STRING: ++expected.strings; break;
-        default: break;
-    }
-    ctx.resumption = expected;
+    std::array<int32_t, 4> change{-info.intsTaken, 0, 0, 0};
+    const int taken = valueClassOf(info.taken);
+    const int answered = valueClassOf(info.answered);
+    if (taken >= 0) --change[static_cast<std::size_t>(taken)];
+    if (answered >= 0) ++change[static_cast<std::size_t>(answered)];
+    ctx.resumption = ctx.resumptionAsLeft(code);
+    ctx.resumption.awaitAnswer(change, answered);
     return RecordStep{code, nullptr};
 }
 

@@ -4,15 +4,12 @@
 // argument and result of every command, so their checks come first and the error is set out of their way.
 #include <bit>
 #include <cstring>
-#include <functional>
 #include <limits>
 
-#include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/export_guard.h"
-#include "engine/runtime/host_requests.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -54,55 +51,20 @@ bool pushValue(ValueStack<T> Context::*stack, T value) noexcept {
     return false;
 }
 
-// The host's pop of a cell that is not above the tops the run standing below it awaits: the cell is the host's all
-// the same at those tops where it is the place of the answer the run awaits (whose class is noted for the next pops
-// unless it is that of a host field or global), and above the tops of a run that failed, or of the empty stacks with
-// no run standing (Context::standingRunTops). What `handOut` makes of the popped value, or `none` with the error set.
-template <class T, class HandOut, class Result>
-[[gnu::cold, gnu::noinline]] Result popBelowAwaited(Context* context, ValueStack<T> Context::*stack,
-                                                    T* Resumption::*awaited, T* StackTops::*standing, int valueClass,
-                                                    HandOut handOut, Result none) noexcept {
-    if (!context) {
-        refuse(nullptr, 0, nullptr);
-        return none;
-    }
-    ValueStack<T>& cells = context->*stack;
-    const Resumption& resumption = context->resumption;
-    bool host = false;
-    if (!resumption.resumable()) {
-        host = cells.top > context->standingRunTops().*standing;
-    } else if (cells.top == resumption.*awaited) {
-        const int answerClass = context->awaitedAnswerClass();
-        const HostRequestInfo* request = hostRequestInfo(resumption.request);
-        if (answerClass >= 0 && !(request && request->answered == HostValue::MEMBER)) {
-            context->answering[static_cast<std::size_t>(answerClass)] = resumption.request;
-        }
-        host = answerClass == valueClass;
-    }
-    if (host) return handOut(*cells.top--);
-    refuse(context, kErrGeneral, "Value stack is empty");
-    return none;
-}
-
-// Pops for the host, which owns only the cells above what the run standing below it owns: a pop below answers as
-// an empty stack does. A cell above the tops a suspended run awaits is the host's at once (the tops of no run to
-// resume lie above every cell, so they are compared as addresses), and so is the place of the answer to a request
-// or command known to answer a value of the stack's class.
-template <class T, class HandOut, class Result>
-Result popValue(ValueStack<T> Context::*stack, T* Resumption::*awaited, T* StackTops::*standing, int valueClass,
-                HandOut handOut, Result none) noexcept {
+// Pops for the host, which owns only the cells above the mark of the run standing below it (Resumption): a pop
+// below answers as an empty stack does.
+template <int kValueClass, class T>
+bool popValue(ValueStack<T> Context::*stack, T& value) noexcept {
     Context* context = hostSelection.context;
     if (context) [[likely]] {
         ValueStack<T>& cells = context->*stack;
-        const Resumption& resumption = context->resumption;
-        T* const expected = resumption.*awaited;
-        if (std::greater<>{}(cells.top, expected) ||
-            (cells.top == expected &&
-             resumption.request == context->answering[static_cast<std::size_t>(valueClass)])) [[likely]] {
-            return handOut(*cells.top--);
+        if (std::bit_cast<uintptr_t>(cells.top) > context->resumption.marks[kValueClass]) [[likely]] {
+            value = *cells.top--;
+            return true;
         }
     }
-    return popBelowAwaited(context, stack, awaited, standing, valueClass, handOut, none);
+    refuse(context, kErrGeneral, "Value stack is empty");
+    return false;
 }
 
 // The push of a host text of two bytes or more, which copies it, and the release of the text the host was handed
@@ -235,32 +197,33 @@ int KRL_PushString(const char* text) {
 
 int KRL_PopInt(void) {
     return guardedExport(0, [] {
-        return popValue(&Context::ints, &Resumption::ints, &StackTops::ints, VALUE_INT, [](int32_t v) { return v; }, 0);
+        int32_t value = 0;
+        return popValue<VALUE_INT>(&Context::ints, value) ? value : 0;
     });
 }
 
 float KRL_PopFloat(void) {
     return guardedExport(0.0f, [] {
-        return popValue(&Context::floats, &Resumption::floats, &StackTops::floats, VALUE_FLOAT,
-                        [](float v) { return v; }, 0.0f);
+        float value = 0.0f;
+        return popValue<VALUE_FLOAT>(&Context::floats, value) ? value : 0.0f;
     });
 }
 
 const char* KRL_PopString(void) {
     return guardedExport(kEmptyText, [] {
+        Text value = nullptr;
+        if (!popValue<VALUE_STRING>(&Context::strings, value)) {
+            return kEmptyText;
+        }
         // The popped text replaces the one handed out last.
-        const auto handOut = [](Text value) {
-            const Text before = hostSelection.poppedString;
-            hostSelection.poppedString = value;
-            TextHeader& header = headerOf(before);
-            if (header.references > 1) {
-                --header.references;
-                return static_cast<const char*>(value);
-            }
-            return releaseHandedOut(before, value);
-        };
-        return popValue(&Context::strings, &Resumption::strings, &StackTops::strings, VALUE_STRING, handOut,
-                        kEmptyText);
+        const Text before = hostSelection.poppedString;
+        hostSelection.poppedString = value;
+        TextHeader& header = headerOf(before);
+        if (header.references > 1) {
+            --header.references;
+            return static_cast<const char*>(value);
+        }
+        return releaseHandedOut(before, value);
     });
 }
 

@@ -217,6 +217,72 @@ TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
 }
 
+// With no entry point selected (a context that never ran, one whose entry point returned, or one whose failed run the
+// next entry point ended) there is no run to go on, and every cell is the host's.
+TEST_P(ScriptRunTest, AnIdleContextRefusesToRunAndLeavesEveryCellToTheHost) {
+    const KRL_Module module = compileAndMap(
+        "Function bumped%(n%)\nReturn n + 1\nEnd Function\nFunction fails%()\nLocal z% = 0\nReturn 1 / z\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    const auto idle = [&] {
+        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(lastError(), "No entry point selected");
+        pushInt(3);
+        pushInt(4);
+        EXPECT_EQ(popInt(), 4);
+        EXPECT_EQ(popInt(), 3);
+        EXPECT_EQ(popInt(), 0);
+        EXPECT_EQ(lastError(), "Value stack is empty");
+    };
+    idle();
+    ASSERT_EQ(host_.run(module), 0) << lastError();
+    idle();
+    ASSERT_EQ(select(module, "fails"), 1) << lastError();
+    ASSERT_EQ(run(), -1);
+    pushInt(1);
+    ASSERT_EQ(select(module, "bumped"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 2);
+    idle();
+}
+
+// A command whose one argument is of its answer's class takes its argument from the cell where its answer goes: for
+// each class the host pops, that cell is the host's and the cell below it, a local of the waiting run, is not, and
+// the answer pushed in its place resumes the run with its locals as they were.
+TEST_P(ScriptRunTest, TheHostPopsACommandsArgumentInItsAnswersPlaceAndNoFurther) {
+    ScriptHost host(api(), ".set \"same\"\nEcho%(n%)\nHalf#(x#)\nShout$(s$)\n");
+    const KRL_Module module = host.load(
+        "Function f$()\nLocal a%, b#, c$\nLocal i% = 5\nLocal x# = 0.5\nLocal s$ = \"run\"\n"
+        "a = Echo(i)\nb = Half(x)\nc = Shout(s)\n"
+        "Return a + \",\" + b + \",\" + c + \",\" + i + \",\" + x + \",\" + s\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    struct Case {
+        int command;
+        std::string (*pop)(const EngineApi&);
+        std::string argument;
+        void (*answer)(const EngineApi&);
+    };
+    const Case cases[] = {
+        {256, [](const EngineApi& a) { return std::to_string(a.KRL_PopInt()); }, "5",
+         [](const EngineApi& a) { a.KRL_PushInt(7); }},
+        {257, [](const EngineApi& a) { return std::to_string(static_cast<int>(a.KRL_PopFloat() * 100)); }, "50",
+         [](const EngineApi& a) { a.KRL_PushFloat(0.25f); }},
+        {258, [](const EngineApi& a) { return std::string(a.KRL_PopString()); }, "run",
+         [](const EngineApi& a) { a.KRL_PushString("RUN"); }},
+    };
+    ASSERT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host.context(), module, "f")), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(run(), c.command) << host.lastError();
+        EXPECT_EQ(c.pop(api()), c.argument);
+        EXPECT_EQ(c.pop(api()), c.argument == "run" ? "" : "0");
+        EXPECT_EQ(host.lastError(), "Value stack is empty");
+        c.answer(api());
+    }
+    ASSERT_EQ(run(), 0) << host.lastError();
+    EXPECT_EQ(popString(), "7,0.25,RUN,5,0.5,run");
+}
+
 // A host that resumes without the answer a request needs, or with more, cannot make a run read or write outside
 // its stacks: the run refuses to go on until the stacks are as the request needs them.
 TEST_P(ScriptRunTest, ARunResumesOnlyWhenTheHostAnsweredAsTheRequestNeeds) {
