@@ -945,6 +945,11 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
             c.op(IADD);
         };
     };
+    // Fewer loads than the array has dimensions: a constant pushed before the array is its first index, i and j
+    // the others.
+    const auto readWithFirstBelow = [](int32_t array, int32_t first) {
+        return [=](Assembler& c) { c.op(ICONST, first).op(GAILOAD, array).op(LILOAD, 5).op(LILOAD, 5).op(IGETELT); };
+    };
     const auto outside = indexOutOfBound;
     const struct {
         const char* what;
@@ -980,6 +985,9 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
         {"three loads on a two-dimensional array, its first index past", 0, 3, 0, 0, readAndAddBelow(2, 3), 0,
          outside(1, 3, 2)},
         {"four loads on a three-dimensional array", 9, 1, 2, 3, readAndAddBelow(0, 4), 86, ""},
+        {"two loads on a three-dimensional array", 2, 3, 0, 0, readWithFirstBelow(0, 1), 77, ""},
+        {"two loads on a three-dimensional array, its last index past", 2, 4, 0, 0, readWithFirstBelow(0, 1), 0,
+         outside(3, 4, 3)},
         {"no array", 0, 0, 0, 0, read(3, 3), 0, "Line 9 of file 'test.bas': Array does not exist"},
     };
     int n = 0;
