@@ -597,7 +597,9 @@ int Context::runLoop() {
 #define KRL_FAIL_PLAIN(code, ...) KRL_FAIL_WITH(setError, 1, code, __VA_ARGS__)
 #define KRL_FAIL_PLAIN_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(setError, 5, code, __VA_ARGS__)
 // A field instruction on a null object, or on an object whose class has no such field (code that is not compiled
-// from a script): the failure of all of them is at fieldFailed.
+// from a script): the failure of all of them is at fieldFailed, the position on the instruction's operand. (The
+// instructions move past their operand once the field is found: a position moved before that would be one more
+// value that the shared failure takes, which the compiler kept in memory on every field instruction's way.)
 #define KRL_FAIL_FIELD(object)     \
     do {                           \
         fieldObject = (object);    \
@@ -605,19 +607,19 @@ int Context::runLoop() {
     } while (0)
 // The field of the object popped from the object stack; the operand is the field's offset.
 #define KRL_FIELD_READ(valueClass)                                \
-    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
-    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
-    if (!field) KRL_FAIL_FIELD(object)
+    FieldSlot* field = fieldOf(object, operandAt(pc), (valueClass)); \
+    if (!field) KRL_FAIL_FIELD(object);                           \
+    pc += 4
 // The same for a store, whose value has been popped already; onFailure lets go of it.
 #define KRL_FIELD_WRITE(valueClass, onFailure)                    \
-    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
-    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
+    FieldSlot* field = fieldOf(object, operandAt(pc), (valueClass)); \
     if (!field) {                                                 \
         onFailure;                                                \
         KRL_FAIL_FIELD(object);                                   \
-    }
+    }                                                             \
+    pc += 4
 // Calls the method through the one call site of the object instructions (see methodCall).
 #define KRL_CALL_METHOD(target, instruction, continuePosition, deletedObject) \
     do {                                                                      \
@@ -1359,11 +1361,11 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(RSETFIELD) {
-            const int32_t offset = readInt();
             ObjectHeader* target = liveOrNull(*ot--);  // the object whose field is set is on top, the value below
             ObjectHeader* value = liveOrNull(*ot--);
-            FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
+            FieldSlot* field = fieldOf(target, operandAt(pc), VALUE_OBJECT);
             if (!field) KRL_FAIL_FIELD(target);
+            pc += 4;
             if (ctx.collecting && isCollectorGarbage(value) && !isCollectorGarbage(target)) {
                 KRL_FAIL_AFTER_OPERAND(
                     kErrGeneral, "Attempt to store a garbage object in a live object (forbidden potential resurrection)");
@@ -1664,7 +1666,10 @@ int Context::runLoop() {
             // must have the count the code indexes it with.
             if (!fn->fieldArrayReads.empty() && array) {
                 const int32_t wanted = fn->fieldArrayDimensions(static_cast<int32_t>(pc - 5 - fn->code));
-                if (wanted >= 0 && array->dimensionCount() != wanted) KRL_FAIL_FIELD(object);
+                if (wanted >= 0 && array->dimensionCount() != wanted) {
+                    pc -= 4;
+                    KRL_FAIL_FIELD(object);
+                }
             }
             *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
             KRL_NEXT;
@@ -1728,9 +1733,8 @@ int Context::runLoop() {
         }
 
         fieldFailed:
-            if (!fieldObject) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-            KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Object of class '%s' has no such field",
-                                   fieldObject->cls->record->name.c_str());
+            if (!fieldObject) KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            KRL_FAIL(kErrGeneral, "Object of class '%s' has no such field", fieldObject->cls->record->name.c_str());
 
         methodCall: {
             const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fn};
