@@ -259,7 +259,7 @@ std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& vie
     const void* address = nullptr;
     switch (const int c = valueClassOfRecord(record)) {
         case -1: break;
-        case VALUE_INT: address = cellOf(m.intGlobals.data(), record.slot, m.intGlobals.size()); break;
+        case VALUE_INT: address = cellOf(m.intGlobals.data(), record.slot, m.intGlobals.size() - 1); break;
         case VALUE_FLOAT: address = cellOf(m.floatGlobals.data(), record.slot, m.floatGlobals.size()); break;
         case VALUE_STRING: address = cellOf(m.stringGlobals.data(), record.slot, m.stringGlobals.size()); break;
         case VALUE_OBJECT: address = cellOf(m.objectGlobals.data(), record.slot, m.objectGlobals.size()); break;

@@ -197,7 +197,11 @@ inline int32_t operandAt(const uint8_t* at) {
     return value;
 }
 // The byte at `at` and the one after it, the first in the low bits.
-inline int bytePairAt(const uint8_t* at) { return at[0] | at[1] << 8; }
+inline int bytePairAt(const uint8_t* at) {
+    uint16_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
 inline float floatAt(const uint8_t* at) {
     float value;
     std::memcpy(&value, at, sizeof value);
@@ -208,38 +212,37 @@ inline float floatAt(const uint8_t* at) {
 // began.
 inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
     const uint8_t* entry = entries + element_step::kEntrySize * d;
+    int16_t constant;
+    std::memcpy(&constant, entry + 1, sizeof constant);
     return static_cast<int32_t>(static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) +
-                                static_cast<uint32_t>(operandAt(entry + 1)));
+                                static_cast<uint32_t>(int32_t{constant}));
 }
 
 // Finds the cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the
-// array; false when the array has another number of dimensions or an index lies outside its dimension.
+// array; false when the array has another number of dimensions or an index lies outside its dimension. One, two
+// and three indexes check their bounds and the array's rank against the counts' copies the array keeps.
 __attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& array, const uint8_t* entries,
                                                             int32_t count, const int32_t* it, std::ptrdiff_t& cell) {
-    const int32_t* counts = array.counts.data();
     const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
-    if (count == 2) {
-        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
-        if (array.dimensionCount() != 2) return false;
-        const auto c0 = static_cast<uint32_t>(counts[0]);
-        if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return false;
-        cell = static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
-        return true;
-    }
-    if (count == 3) {
-        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
-        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
-        if (array.dimensionCount() != 3) return false;
-        const auto c0 = static_cast<uint32_t>(counts[0]);
-        const auto c1 = static_cast<uint32_t>(counts[1]);
-        if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return false;
-        cell = static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
-        return true;
-    }
     if (count == 1) {
         cell = i;
         return i < static_cast<uint32_t>(array.lineCount);
     }
+    const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+    const auto width = static_cast<uint32_t>(array.firstCount);
+    if (count == 2) {
+        if (i >= width || j >= static_cast<uint32_t>(array.planeLastCount)) return false;
+        cell = static_cast<std::ptrdiff_t>(j * width + i);
+        return true;
+    }
+    if (count == 3) {
+        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
+        const auto height = static_cast<uint32_t>(array.secondCount);
+        if (i >= width || j >= height || k >= static_cast<uint32_t>(array.spaceLastCount)) return false;
+        cell = static_cast<std::ptrdiff_t>((k * height + j) * width + i);
+        return true;
+    }
+    const int32_t* counts = array.counts.data();
     if (array.dimensionCount() != count || i >= static_cast<uint32_t>(counts[0])) return false;
     // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
     std::size_t found = 0;
@@ -594,7 +597,9 @@ int Context::runLoop() {
 #define KRL_FAIL_PLAIN(code, ...) KRL_FAIL_WITH(setError, 1, code, __VA_ARGS__)
 #define KRL_FAIL_PLAIN_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(setError, 5, code, __VA_ARGS__)
 // A field instruction on a null object, or on an object whose class has no such field (code that is not compiled
-// from a script): the failure of all of them is at fieldFailed.
+// from a script): the failure of all of them is at fieldFailed, the position on the instruction's operand. (The
+// instructions move past their operand once the field is found: a position moved before that would be one more
+// value that the shared failure takes, which the compiler kept in memory on every field instruction's way.)
 #define KRL_FAIL_FIELD(object)     \
     do {                           \
         fieldObject = (object);    \
@@ -602,19 +607,19 @@ int Context::runLoop() {
     } while (0)
 // The field of the object popped from the object stack; the operand is the field's offset.
 #define KRL_FIELD_READ(valueClass)                                \
-    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
-    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
-    if (!field) KRL_FAIL_FIELD(object)
+    FieldSlot* field = fieldOf(object, operandAt(pc), (valueClass)); \
+    if (!field) KRL_FAIL_FIELD(object);                           \
+    pc += 4
 // The same for a store, whose value has been popped already; onFailure lets go of it.
 #define KRL_FIELD_WRITE(valueClass, onFailure)                    \
-    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
-    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
+    FieldSlot* field = fieldOf(object, operandAt(pc), (valueClass)); \
     if (!field) {                                                 \
         onFailure;                                                \
         KRL_FAIL_FIELD(object);                                   \
-    }
+    }                                                             \
+    pc += 4
 // Calls the method through the one call site of the object instructions (see methodCall).
 #define KRL_CALL_METHOD(target, instruction, continuePosition, deletedObject) \
     do {                                                                      \
@@ -654,6 +659,18 @@ int Context::runLoop() {
             --top;                                    \
             KRL_NEXT;                                 \
         }                                             \
+        KRL_NEXT;                                     \
+    } while (0)
+// A value pushed that the next instruction stores in a local is stored there at once ("x = a(i)").
+#define KRL_PUSH_STORING(top, store, value)           \
+    do {                                              \
+        if (*pc == (store)) {                         \
+            const int32_t k = operandAt(pc + 1);      \
+            pc += 5;                                  \
+            *(top + 2 - std::ptrdiff_t{k}) = (value); \
+            KRL_NEXT;                                 \
+        }                                             \
+        *++top = (value);                             \
         KRL_NEXT;                                     \
     } while (0)
 #define KRL_BINARY(top, type, expr) \
@@ -1344,11 +1361,11 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(RSETFIELD) {
-            const int32_t offset = readInt();
             ObjectHeader* target = liveOrNull(*ot--);  // the object whose field is set is on top, the value below
             ObjectHeader* value = liveOrNull(*ot--);
-            FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
+            FieldSlot* field = fieldOf(target, operandAt(pc), VALUE_OBJECT);
             if (!field) KRL_FAIL_FIELD(target);
+            pc += 4;
             if (ctx.collecting && isCollectorGarbage(value) && !isCollectorGarbage(target)) {
                 KRL_FAIL_AFTER_OPERAND(
                     kErrGeneral, "Attempt to store a garbage object in a live object (forbidden potential resurrection)");
@@ -1649,7 +1666,10 @@ int Context::runLoop() {
             // must have the count the code indexes it with.
             if (!fn->fieldArrayReads.empty() && array) {
                 const int32_t wanted = fn->fieldArrayDimensions(static_cast<int32_t>(pc - 5 - fn->code));
-                if (wanted >= 0 && array->dimensionCount() != wanted) KRL_FAIL_FIELD(object);
+                if (wanted >= 0 && array->dimensionCount() != wanted) {
+                    pc -= 4;
+                    KRL_FAIL_FIELD(object);
+                }
             }
             *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
             KRL_NEXT;
@@ -1713,9 +1733,8 @@ int Context::runLoop() {
         }
 
         fieldFailed:
-            if (!fieldObject) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-            KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Object of class '%s' has no such field",
-                                   fieldObject->cls->record->name.c_str());
+            if (!fieldObject) KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            KRL_FAIL(kErrGeneral, "Object of class '%s' has no such field", fieldObject->cls->record->name.c_str());
 
         methodCall: {
             const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fn};
@@ -2017,15 +2036,27 @@ int Context::runLoop() {
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
         // The element of a global array or an array field of an object in a local at an index per dimension, each
-        // a local, a local plus or minus a constant or a constant, decoded when the run code was made (run_code.h);
-        // any other case runs the element access's general path with the array and the indexes pushed, as the
-        // sequence's own instructions would. Without the element access after the indexes, the array and the
-        // indexes are pushed and what follows runs, save an element stored from an int load that the step decoded
-        // or from a float local, which is stored at once.
+        // a local, a local plus or minus a constant, a constant or an int global plus or minus a constant, decoded
+        // when the run code was made (run_code.h); any other case runs the element access's general path with the
+        // array and the indexes pushed, as the sequence's own instructions would. Without the element access after
+        // the indexes, the array and the indexes are pushed and what follows runs, save an element stored from an
+        // int load that the step decoded or from a float local, which is stored at once, and an element copied or
+        // updated in place (element_step::Update).
 #define KRL_ELEMENT_STEP(name, arrayClass, onFound) KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onFound, onFound)
+// A step over its own bytes that reads (the element access follows its indexes) or not, at n indexes, goes on in
+// code made for it. The shapes are tested in turn, the commonest first; the empty asm keeps the compiler from
+// joining the tests into a jump through a table, which costs more than the first tests do.
+#define KRL_GO_BY_SHAPE(arrayClass, onFound, reads, n)                                                                 \
+    if (shape == ((reads) ? element_step::readingShape(n) : element_step::otherShape(n))) {                            \
+        KRL_OWN_STEP(arrayClass, n, reads, onFound);                                                                   \
+    }                                                                                                                  \
+    __asm__("" : "+r"(shape))
 // The same with what the step does with an element found at one plain local index (`index`) of its own: the commonest
-// read pays for no test of the forms that the decoded steps take.
-#define KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onPlainFound, onFound)                                         \
+// read pays for no test of the forms that the decoded steps take. A decoded step goes on by its shape
+// (element_step::kShapeShift): over its own bytes at one to three indexes that it reads, or at one to four that it
+// does not, to code made for its number of indexes (KRL_GO_BY_SHAPE), the others (records, more indexes) to code
+// that reads the number.
+#define KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onPlainFound, onFound)                                          \
     KRL_OP(name) {                                                                                                     \
         const int32_t operand = operandAt(pc);                                                                         \
         if (static_cast<uint32_t>(operand) < element_step::kPlainLimit) {                                              \
@@ -2049,19 +2080,24 @@ int Context::runLoop() {
         }                                                                                                              \
         ScriptArray* array;                                                                                            \
         const uint8_t* entries;                                                                                        \
-        int32_t count;                                                                                                 \
         const uint8_t* at;                                                                                             \
-        if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
-            array = mapped->arrayGlobals[arrayClass][static_cast<uint16_t>(operand)];                                  \
-            count = pc[element_step::kCountByte] & element_step::kCountMask;                                           \
-            at = pc + pc[element_step::kNextByte];                                                                     \
-            entries = pc + 4;                                                                                          \
-            it[element_step::kConstantCell] = 0; /* the cell constant indexes read */                                  \
+        uint32_t shape = static_cast<uint32_t>(operand) >> element_step::kShapeShift;                                  \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2);                                                                 \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3);                                                                 \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1);                                                                \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1);                                                                 \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2);                                                                \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 3);                                                                \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 4);                                                                \
+        int32_t count;                                                                                                 \
+        if (operand > 0) {                                                                                             \
+            KRL_OWN_BYTES(arrayClass);                                                                                 \
+            count = element_step::countOf(pc[element_step::kFormByte]);                                                \
         } else {                                                                                                       \
             const auto packed = ~static_cast<uint32_t>(operand);                                                       \
             const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
             const uint32_t source = packed & element_step::kFieldSource;                                               \
-            count = operandAt(record + element_step::kCount) & element_step::kCountMask;                               \
+            count = element_step::countOf(record[element_step::kRecordForm]);                                          \
             at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
             entries = record + element_step::kEntries;                                                                 \
             if (source != element_step::kFieldSource) {                                                                \
@@ -2085,38 +2121,60 @@ int Context::runLoop() {
                 it[element_step::kConstantCell] = 0;                                                                   \
             }                                                                                                          \
         }                                                                                                              \
-        if (*at == IGETELT + int{arrayClass}) {                                                                        \
-            pc = at + 1;                                                                                               \
-            std::ptrdiff_t index;                                                                                      \
-            if (array && findDecodedCell(*array, entries, count, it, index)) {                                         \
-                onFound;                                                                                               \
-            }                                                                                                          \
-            *++ctx.arrays[arrayClass].top = array;                                                                     \
-            it = pushDecodedIndexes(entries, count, it);                                                               \
-            goto element;                                                                                              \
+        if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound);                               \
+        KRL_STEP_OTHER(arrayClass, count);                                                                             \
+    }
+// A step over its own bytes: the array, the instruction after the indexes, the entries, and the cell that constant
+// indexes read: 0, or for a step with an int global index, the global's value, both read from the int globals.
+#define KRL_OWN_BYTES(arrayClass)                                                                                      \
+    array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(bytePairAt(pc))];                                \
+    at = pc + pc[element_step::kNextByte];                                                                             \
+    entries = pc + 4;                                                                                                  \
+    it[element_step::kConstantCell] = mapped->intGlobals[static_cast<std::size_t>(bytePairAt(at - 2))]
+// A step over its own bytes at n indexes that reads (the element access after them) or not.
+#define KRL_OWN_STEP(arrayClass, n, reads, onFound)                                                                    \
+    do {                                                                                                               \
+        KRL_OWN_BYTES(arrayClass);                                                                                     \
+        if (reads) KRL_STEP_READ(arrayClass, n, onFound);                                                              \
+        KRL_STEP_OTHER(arrayClass, n);                                                                                 \
+    } while (0)
+// The element read at the n decoded indexes, and what follows it, or the general path.
+#define KRL_STEP_READ(arrayClass, n, onFound)                                                                          \
+    do {                                                                                                               \
+        pc = at + 1;                                                                                                   \
+        std::ptrdiff_t index;                                                                                          \
+        if (array && findDecodedCell(*array, entries, n, it, index)) {                                                 \
+            onFound;                                                                                                   \
         }                                                                                                              \
-        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 &&                                            \
+        *++ctx.arrays[arrayClass].top = array;                                                                         \
+        it = pushDecodedIndexes(entries, n, it);                                                                       \
+        goto element;                                                                                                  \
+    } while (0)
+// A step with n decoded indexes and no element access after them.
+#define KRL_STEP_OTHER(arrayClass, n)                                                                                  \
+    do {                                                                                                               \
+        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && (n) >= 2 &&                                              \
             array) { /* the last decoded load is the value */                                                          \
             std::ptrdiff_t index;                                                                                      \
-            if (findDecodedCell(*array, entries, count - 1, it, index)) {                                              \
-                array->as<int32_t>()[index] = decodedIndex(entries, count - 1, it);                                    \
+            if (findDecodedCell(*array, entries, (n) - 1, it, index)) {                                                \
+                array->as<int32_t>()[index] = decodedIndex(entries, (n) - 1, it);                                      \
                 pc = at + 1;                                                                                           \
                 KRL_NEXT;                                                                                              \
             }                                                                                                          \
         }                                                                                                              \
         if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array) {                            \
             std::ptrdiff_t index;                                                                                      \
-            if (findDecodedCell(*array, entries, count, it, index)) {                                                  \
+            if (findDecodedCell(*array, entries, n, it, index)) {                                                      \
                 array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
                 pc = at + 6;                                                                                           \
                 KRL_NEXT;                                                                                              \
             }                                                                                                          \
         }                                                                                                              \
         if (int{arrayClass} <= ARRAY_FLOAT && array &&                                                                 \
-            entries[element_step::kFollowerByte] >> element_step::kFollowerShift != element_step::NO_FOLLOWER) {       \
+            (entries[-1] & element_step::kFollowerMask) != element_step::NO_UPDATE) {                                  \
             /* the element updated from the read after the indexes (element_step::Update); an element outside its      \
                array leaves every step to run and report */                                                            \
-            const uint32_t update = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;              \
+            const uint32_t update = entries[-1] & element_step::kFollowerMask;                                         \
             if (update == element_step::COPY) {                                                                        \
                 /* at one index, from the plain read after it, as that step sees the stack with the index pushed */    \
                 const auto source = static_cast<std::size_t>(operandAt(at + 1));                                       \
@@ -2132,11 +2190,11 @@ int Context::runLoop() {
             } else if (int{arrayClass} == ARRAY_INT) {                                                                 \
                 /* the same element read at the indexes as long again, a constant or a local added, and stored */      \
                 std::ptrdiff_t cell;                                                                                   \
-                if (findDecodedCell(*array, entries, count, it, cell)) {                                               \
+                if (findDecodedCell(*array, entries, n, it, cell)) {                                                   \
                     const uint8_t* store = at + (at - (pc - 1)) + 7;                                                   \
                     const auto added = static_cast<uint32_t>(update == element_step::UPDATE_BY_CONSTANT                \
                                                                  ? operandAt(store - 5)                                \
-                                                                 : it[count + 2 - operandAt(store - 5)]);              \
+                                                                 : it[(n) + 2 - operandAt(store - 5)]);                \
                     int32_t& element = array->as<int32_t>()[cell];                                                     \
                     element = static_cast<int32_t>(static_cast<uint32_t>(element) + added);                            \
                     pc = store + 1;                                                                                    \
@@ -2145,10 +2203,10 @@ int Context::runLoop() {
             }                                                                                                          \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \
-        it = pushDecodedIndexes(entries, count, it);                                                                   \
+        it = pushDecodedIndexes(entries, n, it);                                                                       \
         pc = at;                                                                                                       \
         KRL_NEXT;                                                                                                      \
-    }
+    } while (0)
         // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
         // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
         // once when the next instruction stores it in a local: one dispatch for the pair. So is an int element to
@@ -2160,11 +2218,10 @@ int Context::runLoop() {
                 *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
                 KRL_NEXT_STORING(it, LISTORE);
             }
-            *++it = v;
-            KRL_NEXT_STORING(it, LISTORE);
+            KRL_PUSH_STORING(it, LISTORE, v);
         }, {
             const auto v = static_cast<uint32_t>(array->as<int32_t>()[index]);
-            const uint32_t follower = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;
+            const uint32_t follower = entries[-1] & element_step::kFollowerMask;
             if (follower != element_step::NO_FOLLOWER) {
                 if (follower == element_step::ADD) {
                     ++pc;
@@ -2180,8 +2237,7 @@ int Context::runLoop() {
                 }
                 KRL_NEXT_STORING(it, LISTORE);
             }
-            *++it = static_cast<int32_t>(v);
-            KRL_NEXT_STORING(it, LISTORE);
+            KRL_PUSH_STORING(it, LISTORE, static_cast<int32_t>(v));
         })
         KRL_ELEMENT_STEP_PLAIN_APART(FLOAT_ELEMENT, ARRAY_FLOAT, {
             const float v = array->as<float>()[index];
@@ -2199,14 +2255,13 @@ int Context::runLoop() {
             KRL_NEXT;
         }, {
             const float v = array->as<float>()[index];
-            const uint32_t follower = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;
+            const uint32_t follower = entries[-1] & element_step::kFollowerMask;
             if (follower != element_step::NO_FOLLOWER) {
                 ++pc;
                 *ft = follower == element_step::MULTIPLY ? *ft * v : *ft + v;
                 KRL_NEXT_STORING(ft, LFSTORE);
             }
-            *++ft = v;
-            KRL_NEXT;
+            KRL_PUSH_STORING(ft, LFSTORE, v);
         })
         KRL_ELEMENT_STEP(TEXT_ELEMENT, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
@@ -2234,6 +2289,11 @@ int Context::runLoop() {
         })
 #undef KRL_ELEMENT_STEP
 #undef KRL_ELEMENT_STEP_PLAIN_APART
+#undef KRL_OWN_BYTES
+#undef KRL_GO_BY_SHAPE
+#undef KRL_OWN_STEP
+#undef KRL_STEP_READ
+#undef KRL_STEP_OTHER
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and
@@ -2290,6 +2350,7 @@ int Context::runLoop() {
 #undef KRL_FIELD_WRITE
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
+#undef KRL_PUSH_STORING
 #undef KRL_COMPARE
 #undef KRL_TEXT_COMPARE
 #undef KRL_FOR_BACK_EDGE

@@ -21,7 +21,7 @@ MappedModule::MappedModule(Context& owner, Module& mappedModule, int32_t index)
     const auto count = [&](int valueClass) {
         return static_cast<std::size_t>(std::max<int32_t>(0, mappedModule.globalCounts[valueClass]));
     };
-    intGlobals.assign(count(VALUE_INT), 0);
+    intGlobals.assign(count(VALUE_INT) + 1, 0);
     floatGlobals.assign(count(VALUE_FLOAT), 0.0f);
     stringGlobals.assign(count(VALUE_STRING), emptyText());
     objectGlobals.assign(count(VALUE_OBJECT), nullptr);
@@ -317,7 +317,7 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
 
 void MappedModule::prepareRunCodeOf(FunctionEntry& function) {
     const std::span<const uint8_t> code = activeCode(*function.record);
-    function.runCode = prepareRunCode(code);
+    function.runCode = prepareRunCode(code, zeroIntGlobal());
     function.code = function.runCode.data();
     setRoomOf(function, code);
     const auto index = static_cast<std::size_t>(function.index);

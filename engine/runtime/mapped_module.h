@@ -102,6 +102,8 @@ public:
     // Makes the function's run code from its active code, with the places of its text chains' joins in it, and the
     // room its frame needs on each stack.
     void prepareRunCodeOf(FunctionEntry& function);
+    // The number of the cell after the int globals, which holds 0.
+    int32_t zeroIntGlobal() const { return static_cast<int32_t>(intGlobals.size()) - 1; }
     // The place in a text chain of the join at the offset in the function's run code.
     TextJoin textJoinAt(const FunctionEntry& function, int32_t runOffset) const {
         const std::vector<TextJoin>& places = textJoinPlaces[static_cast<std::size_t>(function.index)];
@@ -122,6 +124,8 @@ public:
     bool mainProgramRan = false;
     bool debugged = false;  // the mapping counts as a debugging user of its module
 
+    // The int globals, and after them a cell that holds 0, which element steps read for their constant indexes
+    // (run_code.h).
     std::vector<int32_t> intGlobals;
     std::vector<float> floatGlobals;
     std::vector<Text> stringGlobals;

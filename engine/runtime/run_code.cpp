@@ -231,7 +231,8 @@ struct DecodedIndex {
 // The index that begins at instruction i of an element step that has pushed `pushed` indexes before it, and the
 // instruction after it; none (end -1) where the index is no local, local plus or minus a constant, constant or int
 // global plus or minus a constant, where its first instruction begins a sequence of its own that the index does not
-// take ("i Mod 100", "2 * k"), which keeps it, and where its local lies further down than a cell reaches. A local
+// take ("i Mod 100", "2 * k"), which keeps it, where its constant lies beyond what an entry holds, and where its
+// local lies further down than a cell reaches. A local
 // must lie below the indexes the step pushes, which it does not push while it reads them. A constant and an int
 // global read the same cell (kConstantCell), so a step takes either constants or one global, not both; `global` is
 // the step's int global so far (-1 for none, kConstantCell's use by a constant for -2), and the index's own.
@@ -242,11 +243,12 @@ struct IndexDecoded {
 constexpr int32_t kNoGlobal = -1;
 constexpr int32_t kConstantsTaken = -2;
 IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global) {
+    const auto held = [](int32_t constant) { return constant == static_cast<int16_t>(constant); };
     const int opcode = walk.opcode(i);
     if (opcode == ICONST) {
         const int next = walk.opcode(i + 1);
         if (arithmeticForm(next, 0, walk.operand(i)) >= 0 || isComparison(next, 0)) return {};
-        if (global >= 0) return {};
+        if (global >= 0 || !held(walk.operand(i))) return {};
         global = kConstantsTaken;
         return {{element_step::kConstantCell, walk.operand(i)}, i + 1};
     }
@@ -254,6 +256,7 @@ IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32
     const bool plusConstant = walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB);
     const auto c = plusConstant ? static_cast<uint32_t>(walk.operand(i + 1)) : 0u;
     const auto constant = static_cast<int32_t>(op == ISUB ? 0u - c : c);
+    if (!held(constant)) return {};
     if (opcode == GILOAD) {
         if (global != kNoGlobal && global != walk.operand(i)) return {};
         global = walk.operand(i);
@@ -275,6 +278,7 @@ struct ElementStepDecoded {
     int next = 0;  // the instruction after the indexes
     bool plain = false;
     int32_t intGlobal = -1;  // the int global an index reads, if any
+    bool reads = false;  // whether the element access follows the indexes
     uint32_t follower = element_step::NO_FOLLOWER;  // or for a store, element_step::Update
 };
 
@@ -368,6 +372,7 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
         return step;
     }
     const int read = access + 1 - i;
+    step.reads = true;
     if (load == GARLOAD) {
         step.fused = walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
                                                           : Fused{run::OBJECT_ELEMENT, read};
@@ -396,8 +401,10 @@ bool loadsArray(const InstructionWalk& walk, int i) {
 // Writes the step's entries (element_step in run_code.h) at `at`, which has room for them.
 void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
     for (const DecodedIndex& index : step.indexes) {
+        const auto constant = static_cast<uint16_t>(index.constant);
         at[0] = static_cast<uint8_t>(static_cast<int8_t>(index.cell));
-        writeInt32(at + 1, index.constant);
+        at[1] = static_cast<uint8_t>(constant);
+        at[2] = static_cast<uint8_t>(constant >> 8);
         at += element_step::kEntrySize;
     }
 }
@@ -406,7 +413,7 @@ void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
 // bytes, or in a record behind the run code, or, for one local index, nowhere; false, with nothing changed, when
 // none of them holds the step.
 bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
-                      const std::vector<bool>& targeted, std::vector<uint8_t>& runCode) {
+                      const std::vector<bool>& targeted, int32_t zeroIntGlobal, std::vector<uint8_t>& runCode) {
     using namespace element_step;
     const bool field = walk.opcode(i) == LRLOAD;
     const auto global = static_cast<uint32_t>(walk.operand(i));
@@ -415,13 +422,18 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
     bool inside = false;  // whether a jump lands among the step's instructions
     for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
     const int32_t next = walk.start(step.next) - (first + 1);
-    if (!field && !inside && global < kPlainLimit && step.intGlobal < 0 && next < kMaxNext) {
+    const uint8_t form = formOf(static_cast<int>(step.indexes.size()), step.reads, step.follower);
+    const int32_t constantCell = step.intGlobal >= 0 ? step.intGlobal : zeroIntGlobal;
+    if (!field && !inside && global < kPlainLimit && static_cast<uint32_t>(constantCell) < kPlainLimit &&
+        next < kMaxNext) {
         uint8_t* operand = &runCode[static_cast<std::size_t>(first) + 1];
         operand[0] = static_cast<uint8_t>(global);
         operand[1] = static_cast<uint8_t>(global >> 8);
-        operand[kCountByte] = static_cast<uint8_t>(step.indexes.size() | step.follower << kFollowerShift);
+        operand[kFormByte] = form;
         operand[kNextByte] = static_cast<uint8_t>(next);
         writeEntries(step, operand + 4);
+        operand[next - 2] = static_cast<uint8_t>(constantCell);
+        operand[next - 1] = static_cast<uint8_t>(constantCell >> 8);
         return true;
     }
     const auto source = field ? kFieldSource : global;
@@ -430,8 +442,7 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
         return false;
     }
     runCode.resize(record + kEntries + kEntrySize * step.indexes.size());
-    writeInt32(&runCode[record + kCount],
-               static_cast<int32_t>(step.indexes.size() | step.follower << kRecordFollowerShift));
+    runCode[record + kRecordForm] = form;
     writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
     writeInt32(&runCode[record + kObject], field ? walk.operand(i) : step.intGlobal + 1);
     writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
@@ -482,7 +493,7 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
 
 }  // namespace
 
-std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal) {
     // One byte of 0 follows the code: a step that reads an instruction's first two bytes (SELECT_CASE, at a jump's
     // target) stays within the run code when that instruction is the code's last byte.
     std::vector<uint8_t> runCode(code.begin(), code.end());
@@ -501,7 +512,7 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         }
         if (loadsArray(walk, i)) {
             const ElementStepDecoded step = elementSequenceAt(walk, i);
-            if (step.fused.opcode == 0 || !placeElementStep(walk, i, step, targeted, runCode)) {
+            if (step.fused.opcode == 0 || !placeElementStep(walk, i, step, targeted, zeroIntGlobal, runCode)) {
                 ++i;
                 continue;
             }

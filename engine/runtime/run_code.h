@@ -132,40 +132,53 @@ namespace int_branch {
 inline constexpr uint8_t kSecondLocal = 8;
 }  // namespace int_branch
 
-// The indexes of an element step, decoded when the run code is made, as entries of 5 bytes each: a cell (int8) and
-// a constant (int32), the index being the int in the cell at (top + cell) plus the constant, wrapping, where top is
+// The indexes of an element step, decoded when the run code is made, as entries of 3 bytes each: a cell (int8) and
+// a constant (int16), the index being the int in the cell at (top + cell) plus the constant, wrapping, where top is
 // the int stack's top as the step begins. A local below the indexes has a cell of 0 or below (a local further down
-// is no decoded index); a constant has kConstantCell, the cell above the top, which the step clears first, and so
-// has an int global plus or minus a constant, for which the step puts the global's value there instead (a step reads
-// constants or one int global, not both; its record names the global). The
-// operand of the array's load in the run code tells the step's form:
+// is no decoded index, nor is a constant beyond 16 bits); a constant has kConstantCell, the cell above the top, which
+// the step clears first, and so has an int global plus or minus a constant, for which the step puts the global's
+// value there instead (a step reads constants or one int global, not both). A form byte tells the number of
+// indexes, whether the element access follows them, and the follower (below).
+// The operand of the array's load in the run code tells the step's layout:
 // - below kPlainLimit: a global array at one local index ("a(i)"), which keeps its operand, the global's number, and
 //   is read as it stands;
 // - kPlainLimit and above: the decoded form written over the step's own bytes, where no jump lands among them (a
 //   global below kPlainLimit): the global's number in bytes 0-1, the offset from the operand of the instruction
 //   after the indexes in byte 2 (below kMaxNext), where the step goes on (an element access when it reads or stores
-//   an element), and the number of indexes and the follower in byte 3, each read on its own; the entries follow the
-//   operand;
+//   an element), and the form in byte 3; the entries follow the operand, and the two bytes before the instruction
+//   after the indexes hold the number (below kPlainLimit) of the int global an index reads, or else of the cell
+//   after the mapping's int globals, which holds 0, so that the step fills kConstantCell without a test;
 // - below 0: the complement of a word that packs the offset, from the step's first byte, of a record behind the
 //   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
 //   record is 32-bit words, each at a multiple of 4 from the run code's start: the offset from the step's first
-//   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the
-//   field's offset (else the int global an index reads plus 1, or 0 for none, and 0), the number of indexes with
-//   the follower in its top byte, then the entries. A step with an int global index always has a record.
+//   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the field's offset (else
+//   the int global an index reads plus 1, or 0 for none, and 0), a word whose top byte is the form, then the
+//   entries. A step with an int global index where a jump lands among its bytes has a record.
+// In both decoded layouts the form is the byte before the entries; the top bits of the operand (from kShapeShift)
+// select the code that runs the step: the number of indexes and whether the step reads, or a record.
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;
 inline constexpr int kNextByte = 2;
-inline constexpr int kCountByte = 3;
-// The number of indexes (bits 0-3) shares its byte, or the record's word, with the follower, the instruction that
-// follows the element access and takes the element read at once, decoded too (bits 4-5 of the byte before the
-// entries, kFollowerByte from them): IADD (ADD, "n + g(x, y)"), ICONST c;
-// IADD (CONSTANT_ADD, "d(i - 1, j) + 1"), LILOAD local; IADD with the local below the element (LOCAL_ADD, "d(i - 1,
-// j - 1) + cost"); FMUL (MULTIPLY) or FADD (ADD) for a float element ("s + a(i, k) * b(k, j)").
-inline constexpr int32_t kCountMask = 0xF;
-inline constexpr int kFollowerShift = 4;
-inline constexpr int kFollowerByte = -1;
-inline constexpr int kRecordFollowerShift = 28;
+// The form: the follower (bits 0-1), the number of indexes less 1 (bits 3-5) and kReads.
+inline constexpr int kFormByte = 3;
+inline constexpr uint32_t kFollowerMask = 3;
+inline constexpr int kCountShift = 3;
+inline constexpr uint32_t kCountMask = 7;
+inline constexpr uint32_t kReads = 0x40;
+inline constexpr int kShapeShift = 24 + kCountShift;
+inline constexpr uint8_t formOf(int count, bool reads, uint32_t follower) {
+    return static_cast<uint8_t>(follower | static_cast<uint32_t>(count - 1) << kCountShift | (reads ? kReads : 0));
+}
+inline constexpr int countOf(uint32_t form) { return static_cast<int>((form >> kCountShift & kCountMask) + 1); }
+// The shape (the operand's bits from kShapeShift) of a step over its own bytes at that many indexes that reads, or
+// that does not.
+inline constexpr uint32_t readingShape(int count) { return uint32_t{formOf(count, true, 0)} >> kCountShift; }
+inline constexpr uint32_t otherShape(int count) { return uint32_t{formOf(count, false, 0)} >> kCountShift; }
+// The follower, the instruction that follows the element access and takes the element read at once, decoded too:
+// IADD (ADD, "n + g(x, y)"), ICONST c; IADD (CONSTANT_ADD, "d(i - 1, j) + 1"), LILOAD local; IADD with the local
+// below the element (LOCAL_ADD, "d(i - 1, j - 1) + cost"); FMUL (MULTIPLY) or FADD (ADD) for a float element ("s +
+// a(i, k) * b(k, j)").
 enum Follower : uint32_t { NO_FOLLOWER = 0, ADD, CONSTANT_ADD, LOCAL_ADD, MULTIPLY = CONSTANT_ADD };
 // A store step's same bits tell what it stores: an int or float element at one index copied from the plain read of
 // one of the same class at one local index that follows the index and comes before the store ("a(j + 1) = a(j)"),
@@ -179,9 +192,9 @@ inline constexpr int32_t kMaxRecordOffset = 0xFFFF;
 inline constexpr int kNext = 0;
 inline constexpr int kObject = 4;
 inline constexpr int kField = 8;
-inline constexpr int kCount = 12;
+inline constexpr int kRecordForm = 15;
 inline constexpr int kEntries = 16;
-inline constexpr int kEntrySize = 5;
+inline constexpr int kEntrySize = 3;
 inline constexpr int32_t kConstantCell = 1;
 inline constexpr int32_t kLowestCell = -128;
 // The most indexes a step decodes; the ones after are left to their instructions.
@@ -198,8 +211,8 @@ enum RunOpcode : uint8_t {
 }  // namespace run
 static_assert(run::FLOAT_LOCAL_PAIR <= 255, "run opcodes fit in a byte");
 
-// The run code of a function's verified code.
-std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
+// The run code of a function's verified code, for a mapping whose int global of that number holds 0 (element_step).
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal);
 
 // Whether the function whose code and run code these are puts arrays on the array stacks only in element steps that
 // read an element of a global array: such a step's general path, for an element it does not reach at once, pushes

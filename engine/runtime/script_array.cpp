@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <utility>
 
 namespace kestrel {
 
@@ -64,11 +65,11 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
     chargeScriptHeap(arrayBytes(elementClass, total));
     auto array = new ScriptArray();
     array->elementClass = elementClass;
-    array->counts = FixedArray<int32_t>(static_cast<std::size_t>(dimensionCount));
+    FixedArray<int32_t> counts(static_cast<std::size_t>(dimensionCount));
     for (int i = 0; i < dimensionCount; ++i) {
-        array->counts[static_cast<std::size_t>(i)] = sizes[i] + 1;
+        counts[static_cast<std::size_t>(i)] = sizes[i] + 1;
     }
-    array->lineCount = dimensionCount == 1 ? array->counts[0] : 0;
+    array->setCounts(std::move(counts));
     array->cellCount = total;
     array->cells = std::calloc(total == 0 ? 1 : total, cellSize(elementClass));
     if (!array->cells) {
@@ -92,9 +93,18 @@ ScriptArray* createArrivingArray(ArrayClass elementClass, const std::vector<int3
     const char* error = nullptr;
     ScriptArray* array = createScriptArray(elementClass, &firstSize, 1, error);
     if (!array) throw std::bad_alloc();  // the size is valid: what fails is memory
-    array->counts = FixedArray<int32_t>(counts);
-    array->lineCount = counts.size() == 1 ? counts[0] : 0;
+    array->setCounts(FixedArray<int32_t>(counts));
     return array;
+}
+
+void ScriptArray::setCounts(FixedArray<int32_t> shape) {
+    counts = std::move(shape);
+    const std::size_t rank = counts.size();
+    lineCount = rank == 1 ? counts[0] : 0;
+    firstCount = rank >= 1 ? counts[0] : 0;
+    secondCount = rank >= 2 ? counts[1] : 0;
+    planeLastCount = rank == 2 ? counts[1] : 0;
+    spaceLastCount = rank == 3 ? counts[2] : 0;
 }
 
 void makeRoomForCell(ScriptArray& array, std::size_t index) {

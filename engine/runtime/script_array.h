@@ -25,9 +25,15 @@ struct ScriptArray {
     uint32_t mark = 0;  // the collector's: kArrayMarked, kArrayKeptForDelete
     ArrayClass elementClass = ARRAY_INT;
     FixedArray<int32_t> counts;  // element count per dimension, the first dimension first
-    // The element count of a one-dimensional array, 0 for any other: one unsigned compare tells an index of a
-    // one-dimensional array within it.
+    // Copies of counts for the element steps (setCounts): the element count of a one-dimensional array, 0 for any
+    // other, so that one unsigned compare tells an index of a one-dimensional array within it; the counts of the
+    // first two dimensions (0 for a dimension the array lacks); and the last count of a two- and of a
+    // three-dimensional array, 0 for any other, which check the last index and the array's rank in one compare.
     int32_t lineCount = 0;
+    int32_t firstCount = 0;
+    int32_t secondCount = 0;
+    int32_t planeLastCount = 0;
+    int32_t spaceLastCount = 0;
     std::size_t cellCount = 0;
     void* cells = nullptr;
 
@@ -41,6 +47,8 @@ struct ScriptArray {
         return static_cast<T*>(cells);
     }
     int dimensionCount() const { return static_cast<int>(counts.size()); }
+    // Sets counts and their copies.
+    void setCounts(FixedArray<int32_t> shape);
 };
 
 // The largest number of cells one array may have.

@@ -139,6 +139,11 @@ TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
          "Line 5 of file 'test.bas': Object of class 'C' has no such field"},
         {Assembler().line(4).op(NEW, 0).op(VIRT_CALL, 0).op(ICONST, 0).op(IRET),
          "Line 4 of file 'test.bas': Method of class 'B' called on an object of class 'A'"},
+        // A field read or set that begins its line fails on that line, not on the object's load before it.
+        {Assembler().line(3).op(NEW, 0).line(4).op(SGETFIELD, 0).op(SPOP).op(ICONST, 0).op(IRET),
+         "Line 4 of file 'test.bas': Object of class 'A' has no such field"},
+        {Assembler().line(3).op(ICONST, 5).op(NEW, 0).line(4).op(ISETFIELD, 69 * 4).op(ICONST, 0).op(IRET),
+         "Line 4 of file 'test.bas': Object of class 'A' has no such field"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(mapWith({mainWith(c.code), method("B", "m")}, classes), "mapped");

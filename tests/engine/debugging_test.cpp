@@ -313,7 +313,8 @@ TEST_F(DebuggingTest, EndingTheSessionGivesTheModuleItsPlainCodeBack) {
     EXPECT_FALSE(runsHooked(outer));
     EXPECT_TRUE(module().instrumented.empty());
     for (const FunctionEntry& entry : mapping().functions) {
-        EXPECT_EQ(entry.runCode, prepareRunCode({entry.record->code.data(), entry.record->code.size()}));
+        EXPECT_EQ(entry.runCode, prepareRunCode({entry.record->code.data(), entry.record->code.size()},
+                                                mapping().zeroIntGlobal()));
     }
     EXPECT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 0);
 

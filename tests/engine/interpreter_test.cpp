@@ -2,6 +2,7 @@
 // position, stack overflow, host calls with nested calls and stack traces, arrays, time-outs, dynamic linking and a
 // stop in debug-instrumented code.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -945,6 +946,11 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
             c.op(IADD);
         };
     };
+    // Fewer loads than the array has dimensions: a constant pushed before the array is its first index, i and j
+    // the others.
+    const auto readWithFirstBelow = [](int32_t array, int32_t first) {
+        return [=](Assembler& c) { c.op(ICONST, first).op(GAILOAD, array).op(LILOAD, 5).op(LILOAD, 5).op(IGETELT); };
+    };
     const auto outside = indexOutOfBound;
     const struct {
         const char* what;
@@ -980,6 +986,9 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
         {"three loads on a two-dimensional array, its first index past", 0, 3, 0, 0, readAndAddBelow(2, 3), 0,
          outside(1, 3, 2)},
         {"four loads on a three-dimensional array", 9, 1, 2, 3, readAndAddBelow(0, 4), 86, ""},
+        {"two loads on a three-dimensional array", 2, 3, 0, 0, readWithFirstBelow(0, 1), 77, ""},
+        {"two loads on a three-dimensional array, its last index past", 2, 4, 0, 0, readWithFirstBelow(0, 1), 0,
+         outside(3, 4, 3)},
         {"no array", 0, 0, 0, 0, read(3, 3), 0, "Line 9 of file 'test.bas': Array does not exist"},
     };
     int n = 0;
@@ -1027,6 +1036,37 @@ TEST_F(InterpreterTest, ElementStepsBeyondWhatTheirDecodedFormsHoldRunTheirInstr
             const FunctionEntry& entry = engine().findContext(context_)->mappedModules.back()->functions[0];
             EXPECT_EQ(entry.runCode[kStep], global == 0 ? int{run::INT_ELEMENT} : int{GAILOAD}) << global;
             expectElementCase(read, "global", 42, i == 1 ? "" : indexOutOfBound(1, 3, 2));
+        }
+    }
+}
+
+// Constant and int global indexes read the cell the step fills from the int globals: over the step's own bytes
+// where the mapping's int globals are few, in a record where the cell after them lies beyond what the bytes hold.
+TEST_F(InterpreterTest, ElementStepsAtConstantAndGlobalIndexesReadTheirCellWhateverTheIntGlobals) {
+    // Global int array 0 (size 3, element n = 10 n + 1) and int global `g`, the module's last; a(2) + 100 * a(g + 1).
+    const auto module = [&](const std::string& name, int32_t globals, int32_t g) {
+        Assembler main;
+        main.line(1).op(ICONST, 3).op(INEWARRAY, 1).op(GAISTORE, 0);
+        for (int32_t n = 0; n <= 3; ++n) main.op(GAILOAD, 0).op(ICONST, n).op(ICONST, 10 * n + 1).op(ISETELT);
+        main.op(ICONST, g).op(GISTORE, globals - 1);
+        main.line(9).op(GAILOAD, 0).op(ICONST, 2).op(IGETELT);
+        main.op(GAILOAD, 0).op(GILOAD, globals - 1).op(ICONST, 1).op(IADD).op(IGETELT);
+        main.op(ICONST, 100).op(IMUL).op(IADD).op(IRET);
+        SlotCounts counts = ints(globals);
+        counts[VALUE_INT_ARRAY] = 1;
+        return map(name, {FunctionDraft{"_main", "_main%()", main, {}, {}, depthOf(8)}}, counts);
+    };
+    constexpr std::size_t kStep = 89;  // the read of a(2): after 3 instructions of 5 bytes, 4 stores of 16 and 2 more
+    int n = 0;
+    for (const int32_t globals : {1, 70000}) {
+        for (const int32_t g : {2, 3}) {
+            const KRL_Module read = module("cells" + std::to_string(n++) + ".bbm", globals, g);
+            const FunctionEntry& entry = engine().findContext(context_)->mappedModules.back()->functions[0];
+            ASSERT_EQ(entry.runCode[kStep], int{run::INT_ELEMENT}) << globals;
+            int32_t operand;
+            std::memcpy(&operand, &entry.runCode[kStep + 1], sizeof operand);
+            EXPECT_EQ(operand > 0, globals == 1) << globals;  // own bytes, else a record
+            expectElementCase(read, "constant and global", 21 + 100 * 31, g == 2 ? "" : indexOutOfBound(1, 4, 3));
         }
     }
 }

@@ -333,10 +333,11 @@ struct ElementType {
 };
 
 // The index forms of the table: a local, a local plus 1, a local minus 1, a constant, an expression, the others
-// mixed by dimension, an int global, or an int global plus 1 mixed with locals by dimension.
-enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED, GLOBAL, GLOBAL_MIXED };
-constexpr const char* kIndexFormNames[] = {"local",  "local + 1", "local - 1", "constant",
-                                           "expression", "mixed", "global", "global + 1 and locals"};
+// mixed by dimension, an int global, an int global plus 1 mixed with locals by dimension, or a local plus a constant
+// beyond 16 bits.
+enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED, GLOBAL, GLOBAL_MIXED, LARGE };
+constexpr const char* kIndexFormNames[] = {"local",  "local + 1", "local - 1", "constant", "expression",
+                                           "mixed",  "global",    "global + 1 and locals", "local + 70000"};
 
 // The text of an index of the form at dimension d that comes to `index`, the local it reads being nd and the global
 // gd; `local` is set to the value that both must hold.
@@ -344,9 +345,14 @@ std::string indexOfForm(IndexForm form, int d, int32_t index, std::string& local
     const std::string name = (form == GLOBAL || (form == GLOBAL_MIXED && d == 0) ? "g" : "n") + std::to_string(d);
     if (form == MIXED) form = static_cast<IndexForm>((d + 2) % 5);  // minus, constant, expression
     if (form == GLOBAL_MIXED) form = d == 0 ? PLUS : d == 1 ? LOCAL : MINUS;
-    local = std::to_string(form == PLUS ? index - 1 : form == MINUS ? index + 1 : form == CONSTANT ? 0 : index);
+    local = std::to_string(form == PLUS       ? index - 1
+                           : form == MINUS    ? index + 1
+                           : form == LARGE    ? index - 70000
+                           : form == CONSTANT ? 0
+                                              : index);
     switch (form) {
         case PLUS: return name + " + 1";
+        case LARGE: return name + " + 70000";
         case MINUS: return name + " - 1";
         case CONSTANT: return std::to_string(index);
         case EXPRESSION: return name + " * 1";
@@ -439,7 +445,7 @@ TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
     for (const bool field : {false, true}) {
         for (const ElementType& type : types) {
             for (const std::vector<int32_t>& sizes : shapes) {
-                for (int form = LOCAL; form <= GLOBAL_MIXED; ++form) {
+                for (int form = LOCAL; form <= LARGE; ++form) {
                     for (const ElementAccess access : {READ, STORE, READ_AND_STORE, COPY}) {
                         for (int position = 0; position <= static_cast<int>(sizes.size()); ++position) {
                             for (const bool past : {false, true}) {

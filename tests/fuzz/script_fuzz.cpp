@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!module->link() || !kestrel::verifyModule(*module, set, verified, error)) __builtin_trap();
         for (int32_t i = 0; i < module->functionCount(); ++i) {
             const auto& code = module->function(i)->code;
-            kestrel::prepareRunCode({code.data(), code.size()});
+            kestrel::prepareRunCode({code.data(), code.size()}, module->globalCounts[kestrel::VALUE_INT]);
         }
     } catch (const kestrel::CompileError&) {
     }
