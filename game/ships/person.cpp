@@ -3,6 +3,8 @@
 #include "game/ships/person.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "game/base/pick_random_file.h"
 #include "game/base/sprite_file_name.h"
@@ -124,6 +126,24 @@ int32_t findContact(const platform::TextList& contacts, const std::string& conta
     return -1;
 }
 
+// The fine of one record line: the whole number after its first "$" (blanks, a sign, digits, as textToInt reads
+// it), 0 without one. It is read digit by digit up to kLargestFine, so that no number of digits wraps; a negative
+// number is no fine.
+int64_t fineOf(std::string_view entry) {
+    const size_t dollar = entry.find('$');
+    if (dollar == std::string_view::npos) return 0;
+    std::string_view number = entry.substr(dollar + 1);
+    number.remove_prefix(std::min(number.find_first_not_of(" \t\n\v\f\r"), number.size()));
+    if (!number.empty() && number.front() == '-') return 0;
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    int64_t fine = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9') break;
+        fine = std::min(fine * 10 + (c - '0'), kLargestFine);
+    }
+    return fine;
+}
+
 }  // namespace
 
 std::string crimeTableRow(int32_t row) {
@@ -218,11 +238,9 @@ void man::complainAboutPay(int32_t level) const {
 }
 
 int32_t man::getTotalFines() const {
-    int32_t total = 0;
-    for (const std::string& entry : crim_record)
-        if (const int32_t dollar = platform::instr(entry, "$"); dollar > 0)
-            total += platform::textToInt(platform::mid(entry, dollar + 1));
-    return total;
+    int64_t total = 0;
+    for (const std::string& entry : crim_record) total += fineOf(entry);
+    return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
 }
 
 void man::sayTo(const std::string& topic, const man& /*other*/) { goingToSAy = smallTalkLine(topic); }

@@ -30,6 +30,11 @@ inline constexpr int kTalkSinceSubject = 2;  // frames since the last subject st
 inline constexpr int kTalkDelay = 3;         // frames before goingToSAy is spoken
 inline constexpr int kTalkSubject = 7;       // the current subject code
 
+// The largest fine the game writes into a criminal record: the top of the police's officer-kill ladder,
+// "WANTED DEAD/ALIVE - $1000000". Every other line the game writes fines less (the carriers' crimes up to
+// $20000, attacking an officer $1500, dumping near a station $500, an unpaid docking fee $250).
+inline constexpr int64_t kLargestFine = 1000000;
+
 class man {
 public:
     // Fills the person from its name: age (Rand(18, 45) when `age` is 0), gender (0 for -1), money, job ("none"
@@ -45,7 +50,10 @@ public:
     void lessReliable(float amount);
     // Posts the person's complaint about their pay on the ticker: mild at level 0, a threat to quit otherwise.
     void complainAboutPay(int32_t level) const;
-    // The sum of the fines of the criminal record: the number after "$" in each entry (0 without one).
+    // The sum of the fines of the criminal record: the number after "$" in each entry (0 without one), each
+    // held to 0..kLargestFine and summed in 64 bits, the total held to the int32 range of the money it is paid
+    // from. A record from a hand-edited save or a script's text may hold any number; none counts as a negative
+    // fine (paying would give the player money) or as more than the game ever fines.
     int32_t getTotalFines() const;
     // Prepares the person's next small-talk line on `topic`; the other person is not used.
     void sayTo(const std::string& topic, const man& other);

@@ -175,7 +175,8 @@ public:
     // criminal record has more than 3 entries, within 48000 units; never a docked or splitting ship or a
     // station.
     int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
-    // The time to the target at the measured speed: "NEVER" below 1.5 units per second.
+    // The time to the target at the measured speed: "NEVER" below 1.5 units per second; up to 60 seconds the
+    // first four characters of the seconds + " s", past 60 (however little) the minute form of getTimeFromSeconds.
     std::string getETA() const;
     // Up to 60 seconds the first four characters of the number + " s"; else two-digit minutes ":" two-digit
     // seconds + " M", or + " HR" beyond 60 minutes.

@@ -107,6 +107,15 @@ std::shared_ptr<hud_item> markTarget(const std::shared_ptr<hud>& layer, const Hu
     return item;
 }
 
+// Whole seconds past the first minute as two-digit minutes ":" two-digit seconds, with " M", or " HR" once the
+// minutes pass 60.
+std::string minutesAndSeconds(int32_t seconds) {
+    const auto twoDigits = [](int32_t v) { return (v < 10 ? "0" : "") + platform::intToText(v); };
+    const int32_t minutes = seconds / 60;
+    const std::string text = twoDigits(minutes) + ":" + twoDigits(seconds % 60);
+    return text + (minutes <= 60 ? " M" : " HR");
+}
+
 }  // namespace
 
 int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
@@ -184,15 +193,13 @@ int32_t playerControlled::isThreat(const std::shared_ptr<smallShip>& other, int3
 std::string playerControlled::getETA() const {
     if (vel < 1.5f) return "NEVER";
     if (ETA <= 60) return platform::left(platform::floatToText(ETA), 4) + " s";
-    return getTimeFromSeconds(platform::toInt(ETA));
+    // Past 60 seconds, however little, is the minute form: the whole seconds of 60.5 are 60, "01:00 M".
+    return minutesAndSeconds(platform::toInt(ETA));
 }
 
 std::string playerControlled::getTimeFromSeconds(int32_t seconds) {
     if (seconds <= 60) return platform::left(platform::intToText(seconds), 4) + " s";
-    const auto twoDigits = [](int32_t v) { return (v < 10 ? "0" : "") + platform::intToText(v); };
-    const int32_t minutes = seconds / 60;
-    const std::string text = twoDigits(minutes) + ":" + twoDigits(seconds % 60);
-    return text + (minutes <= 60 ? " M" : " HR");
+    return minutesAndSeconds(seconds);
 }
 
 }  // namespace game

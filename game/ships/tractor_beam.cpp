@@ -247,17 +247,20 @@ void tractorBeam::update() {
         shake(2, 3, 470);
         piece->xvel += backX * kCollectNudge;
         piece->yvel += backY * kCollectNudge;
-        // The piece goes whatever it held: goods that do not fit, or an upgrade without room, go with it.
-        const int32_t free = yourShip ? std::max(0, yourShip->getCargoFree()) : 0;
+        // The piece goes whatever it held: goods that do not fit, or an upgrade without room, go with it. A hold
+        // over its size (a cargo expander sold while full) has less than no room: it takes no goods (loading the
+        // shortfall would take tonnes out of it) and no upgrade, not even one that takes no tonnes.
+        const int32_t free = yourShip ? yourShip->getCargoFree() : 0;
         if (piece->upgradeName.empty()) {
             const std::string good = nameOfGood(piece->whichCargo);
-            const int32_t loaded = std::min(piece->howMuchCargo, free);
+            const int32_t room = std::max(0, free);
+            const int32_t loaded = std::min(piece->howMuchCargo, room);
             if (isGood(piece->whichCargo)) ship->cargo[static_cast<size_t>(piece->whichCargo)] += loaded;
-            if (piece->howMuchCargo <= free)
+            if (piece->howMuchCargo <= room)
                 postImportant(platform::intToText(piece->howMuchCargo) + " TONNES OF " + good +
                               " HAS BEEN LOADED INTO THE CARGO BAY");
             else
-                postImportant(platform::intToText(free) + " TONNES OF " + good + " FROM A POSSIBLE " +
+                postImportant(platform::intToText(room) + " TONNES OF " + good + " FROM A POSSIBLE " +
                               platform::intToText(piece->howMuchCargo) + " HAVE BEEN LOADED");
         } else if (const auto loot = getUpgradeByName(piece->upgradeName)) {
             if (free >= loot->cargoSpaceTaken) {

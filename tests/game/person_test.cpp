@@ -2,6 +2,7 @@
 // the crew card.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -154,13 +155,34 @@ TEST_F(PersonTest, ExpectedPayFollowsTheBestSkill) {
     }
 }
 
+// Each line's fine counts from 0 to the largest the game writes, whatever a hand-edited save or a script put
+// there; the lines the game writes count whole.
 TEST_F(PersonTest, FinesAreTheNumbersAfterDollarSigns) {
-    man person;
-    EXPECT_EQ(person.getTotalFines(), 0);
-    person.crim_record = {"X - $250", "LITTERING STATIONS"};
-    EXPECT_EQ(person.getTotalFines(), 250);
-    person.crim_record.push_back("DESTROYING PRIVATE VESSEL - $2500");
-    EXPECT_EQ(person.getTotalFines(), 2750);
+    const struct {
+        platform::TextList record;
+        int32_t fines;
+    } cases[] = {
+        {{}, 0},
+        {{"X - $250", "LITTERING STATIONS"}, 250},
+        {{"X - $250", "LITTERING STATIONS", "DESTROYING PRIVATE VESSEL - $2500"}, 2750},
+        {{"FAILURE TO PAY DOCKING FEE. FINE: $250", "ILLEGAL DUMPING NEAR A STARPORT - $500",
+          "ILLEGAL DUMPING NEAR A STARPORT - $500"},
+         1250},
+        {{"WANTED DEAD/ALIVE - $1000000", "MULTIPLE M.D.K - $20000"}, 1020000},
+        {{"SPEEDING - $2000000000", "SPEEDING AGAIN - $2000000000"}, 2000000},
+        {{"SPEEDING - $4294967546"}, 1000000},  // read in 32 bits it would wrap to 250
+        {{"SPEEDING - $99999999999999999999999"}, 1000000},
+        {{"A GIFT - $-500", "LITTERING - $200"}, 200},
+    };
+    for (const auto& c : cases) {
+        man person;
+        person.crim_record = c.record;
+        EXPECT_EQ(person.getTotalFines(), c.fines) << ::testing::PrintToString(c.record);
+    }
+
+    man wanted;  // more of the largest fines than a 32-bit total holds
+    for (int i = 0; i < 3000; ++i) wanted.crim_record.push_back("CRIME " + std::to_string(i) + " - $1000000");
+    EXPECT_EQ(wanted.getTotalFines(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(PersonTest, ContactsAreFoundAndRemovedByPartOfTheName) {

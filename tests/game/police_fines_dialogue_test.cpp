@@ -1,6 +1,7 @@
 // The police officer's fines conversation: the script written in the dialogue format for the player's fines and
 // money, the same officer answering alike, the temporary file registered, and the conversation run on a fake
-// clock: paying, an accepted and a refused bribe, and admitting to having no money.
+// clock: paying, an accepted and a refused bribe, admitting to having no money, and a hand-edited record asked
+// and paid as the fines the game counts of it.
 #include "game/stations/police_fines_dialogue.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,31 @@ TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
     EXPECT_EQ(player_->money, 400);
     EXPECT_TRUE(you->crim_record.empty());
     EXPECT_EQ(player_->record.moneyHistory.front(), "paying off fines,-600") << "the runner reads commands lower-cased";
+}
+
+// A record no play writes (a hand-edited save): the officer names the fines as the game counts them, each line
+// held to the largest fine, a negative one to nothing, and paying takes just that.
+TEST_F(PoliceFinesTest, AnEditedRecordIsAskedAndPaidAsItsHeldFines) {
+    const struct {
+        platform::TextList record;
+        const char* asked;
+        int32_t taken;
+    } cases[] = {
+        {{"SPEEDING - $2000000000", "SPEEDING AGAIN - $2000000000"}, "$2,000,000", 2000000},
+        {{"A GIFT - $-500", "LITTERING - $200"}, "$200", 200},
+        {{"A GIFT - $-500"}, "$0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        you->crim_record = c.record;
+        player_->money = 5000000;
+        const auto script = readScriptLines(writePoliceFinesScript("SGT. VOSS"));
+        EXPECT_TRUE(has(scriptEntry(script, "4"), std::string("other:Sure. your total is ") + c.asked + "."));
+        // How are you? -> Can I pay my fines? -> Fine, here's your damn money.
+        talk("SGT. VOSS", {1, 2, 1});
+        EXPECT_EQ(player_->money, 5000000 - c.taken);
+        EXPECT_TRUE(you->crim_record.empty());
+    }
 }
 
 // The first entry of the record is quoted in the script: one holding entry headers ("@7", "@7 @8"), a command

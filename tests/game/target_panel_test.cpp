@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "game/base/player_readout.h"
 #include "game/frontend/cockpit.h"
@@ -52,17 +53,25 @@ TEST_F(TargetPanel, PanelDistancesInLyAuAndUnits) {
     EXPECT_EQ(panelDistanceText(124000, "124,000"), "124,000 OM") << "neither above nor below the light year";
 }
 
+// Up to 60 seconds the seconds themselves; past 60, however little, minutes and whole seconds, labelled " HR"
+// once the minutes pass 60.
 TEST_F(TargetPanel, TimesToTheTarget) {
-    EXPECT_EQ(playerControlled::getTimeFromSeconds(59), "59 s");
-    EXPECT_EQ(playerControlled::getTimeFromSeconds(125), "02:05 M");
-    EXPECT_EQ(playerControlled::getTimeFromSeconds(3600), "60:00 M");
-    EXPECT_EQ(playerControlled::getTimeFromSeconds(3900), "65:00 HR");
+    const std::pair<int32_t, const char*> seconds[] = {{59, "59 s"},        {60, "60 s"},        {61, "01:01 M"},
+                                                       {125, "02:05 M"},    {3600, "60:00 M"},   {3659, "60:59 M"},
+                                                       {3660, "61:00 HR"}, {3900, "65:00 HR"}};
+    for (const auto& [s, text] : seconds) EXPECT_EQ(playerControlled::getTimeFromSeconds(s), text) << s;
+
     ship->vel = 1.4f, ship->ETA = 30;
     EXPECT_EQ(ship->getETA(), "NEVER") << "drifting slower than 1.5 units a second";
     ship->vel = 100;
-    EXPECT_EQ(ship->getETA(), "30.0 s");
-    ship->ETA = 125.5f;
-    EXPECT_EQ(ship->getETA(), "02:05 M");
+    const std::pair<float, const char*> etas[] = {{30, "30.0 s"},        {59.5f, "59.5 s"},   {60, "60.0 s"},
+                                                  {60.0001f, "01:00 M"}, {60.5f, "01:00 M"},  {61, "01:01 M"},
+                                                  {125.5f, "02:05 M"},   {3600, "60:00 M"},   {3659.9f, "60:59 M"},
+                                                  {3660, "61:00 HR"}};
+    for (const auto& [eta, text] : etas) {
+        ship->ETA = eta;
+        EXPECT_EQ(ship->getETA(), text) << eta;
+    }
 }
 
 TEST_F(TargetPanel, APoliceShipFartherThan144000IsDroppedAndOneAtItStays) {

@@ -170,8 +170,11 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(more->dead, 1);
 }
 
+// The room is the hold's real free space: a hold over its size (a cargo expander sold while full) has less than
+// none, so even an upgrade that takes no tonnes finds no room.
 TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndLostWithThePieceOtherwise) {
     define("SPARE SCANNER", 5);
+    define("SPARE CHIP", 0);
     struct Case {
         std::string upgrade;
         int freeSpace;
@@ -181,11 +184,16 @@ TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndLostWithThePieceO
     const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true},
                           {"SPARE SCANNER", 4, "SPARE SCANNER COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD",
                            false},
+                          {"SPARE CHIP", 0, "SPARE CHIP HAS BEEN FITTED TO THE SHIP", true},
+                          {"SPARE CHIP", -3, "SPARE CHIP COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD",
+                           false},
                           {"NO SUCH THING", 20, "", false}};
+    const int firewine = getGoodIndex("firewine");
     for (const Case& c : cases) {
-        std::erase(ship->upgrades, "SPARE SCANNER");
+        std::erase(ship->upgrades, platform::upper(c.upgrade));
         ship->cargo = {};
-        ship->actualCargoSize = static_cast<float>(c.freeSpace);
+        ship->actualCargoSize = 20;
+        ship->cargo[static_cast<size_t>(firewine)] = 20 - c.freeSpace;
         informationList.clear();
         const auto piece = TExplosionBit::Create(2, 0, 1);
         piece->nowContains(0, 0, c.upgrade);
