@@ -194,7 +194,8 @@ bool Module::replace(Module& replacement) {
     StandingPositions positions(*this);
     positions.place(replacement, debugged);
     if (!positions.misfit().empty()) {
-        return refuse(*this, replacement, "a suspended run stands where no instruction of function or method '%s' begins",
+        return refuse(*this, replacement,
+                      "a suspended run stands where no instruction of function or method '%s' begins",
                       positions.misfit().c_str());
     }
 

@@ -725,7 +725,9 @@ End Function
                             EXPECT_EQ(host_.printed, std::vector<std::string>{"binned"});
                         }});
         rows.push_back({"the module replaced by the same source", stopLine, replaceAtStop(script, kFlags)});
-        for (const auto& [what, text] : lineEdits.at(stopLine)) rows.push_back({what, stopLine, replaceAtStop(text, kFlags)});
+        for (const auto& [what, text] : lineEdits.at(stopLine)) {
+            rows.push_back({what, stopLine, replaceAtStop(text, kFlags)});
+        }
         rows.push_back({"a blank line inside the function", stopLine,
                         replaceAtStop(edited("    Local a%, b%, c%\n", "    Local a%, b%, c%\n\n"), kFlags)});
         rows.push_back({"a line added above", stopLine,
@@ -741,7 +743,9 @@ End Function
         // The same function entered again above the stop stops there too, where the module is replaced; that run is
         // let run to its end, and the stop below it goes on.
         rows.push_back({"the line joined to the one before at a stop above it", stopLine, [&, stopLine] {
-                            ASSERT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host_.context(), module, "loops")), 1);
+                            ASSERT_EQ(api().KRL_SelectEntryPoint(
+                                          api().KRL_FindEntryPoint(host_.context(), module, "loops")),
+                                      1);
                             int result = runServing();
                             while (result == 30 && api().KRL_GetContextSourceLine(host_.context(), 0) != stopLine) {
                                 api().KRL_PushInt(1);
