@@ -451,6 +451,30 @@ TEST_F(DebuggingTest, AStopWhoseHookIsGoneTakesTheAnswerAside) {
     EXPECT_EQ(KRL_PopInt(), 41);
 }
 
+// A replacement that would leave a suspended run inside an instruction is refused up front and changes nothing.
+TEST_F(DebuggingTest, AReplacementThatWouldPutARunInsideAnInstructionIsRefused) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(20), 30);
+    // The caller's return position moved one byte into the instruction it returns to.
+    CallFrame& caller = engine().findContext(host.context())->frames.at(2);
+    ASSERT_EQ(caller.entry->record->signature.shortName(), "outer");
+    ++caller.codeOffset;
+    const KRL_Module again = host.compile(kScript, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(again, 0u) << host.lastError();
+    const FunctionRecord* before = module().function(0);
+    EXPECT_EQ(KRL_ReplaceModule(module_, again), 0);
+    EXPECT_EQ(host.lastError(), "Cannot replace module '" + module().name + "' with module '" +
+                                    engine().modules.moduleOfHandle(again)->name +
+                                    "' : a suspended run stands where no instruction of function or method 'outer' "
+                                    "begins");
+    EXPECT_EQ(module().function(0), before);
+    --caller.codeOffset;
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 41);
+    KRL_ReleaseModule(again);
+}
+
 TEST_F(DebuggingTest, AModuleWithoutVariableInformationShowsNoVariables) {
     const KRL_Module plain = host.compile("Function f%()\n    Local x% = 1\n    Return x\nEnd Function\n");
     ASSERT_EQ(KRL_MapModule_(host.context(), plain), 1);
