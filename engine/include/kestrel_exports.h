@@ -231,12 +231,15 @@ KRL_EXPORT(const char*, KRL_GetStackTrace, (void))
 /* ---- Debugging. A context being debugged runs its modules' instrumented code: a run stops at breakpoints and
    steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. The run goes on
    where it stopped, taking that answer first, whatever ran above it meanwhile (entry points, Delete methods, with
-   stops of their own) and however its module was instrumented again or replaced. Level 0 is the current
-   function, level k the caller k calls further out. The last four are the debugger link, which never touches the
-   last error. ---- */
+   stops of their own) and however its module was instrumented again or replaced. Where a replacement's code has
+   no line hook at the stop (its line table begins no line there, or it has no line information), the host still
+   pushes the answer, and the next run takes it before the run goes on at the same instruction: 0 stops there
+   again at once (result 30), 5 as below, 1 to 4 go on with that step. Level 0 is the current function, level k
+   the caller k calls further out. The last four are the debugger link, which never touches the last error. ---- */
 
 /* Starts and ends debugging the context (its modules are instrumented while any context debugs them); 1, or 0 with
-   code 7. Once debugging ends, the context's runs standing at stops go on without the debugger's answer. */
+   code 7. Once debugging ends, the context's runs standing at stops go on without the debugger's answer (the host
+   pushes none). Debugging started again shows the variables of the frames that stood meanwhile. */
 KRL_EXPORT(int, KRL_StartDebug, (KRL_Context context))
 KRL_EXPORT(int, KRL_EndDebug, (KRL_Context context))
 /* The number of call levels of the context (frames in use minus one, -1 with none in use); -1 with code 7. */
@@ -272,7 +275,9 @@ KRL_EXPORT(int, KRL_SetBreakPoint, (const char* sourceFile, int line, int on))
 /* Clears every breakpoint of every loaded module; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
 /* After result 30: the step the host pushes before running again (0 stop again, 1 run on, 2 step over, 3 step
-   into, 4 step out, 5 end the call with its default result), read from the debugger; 1 when no context is
+   into, 4 step out, 5 end the run at once as if the current function had returned its default result: the
+   result lies on its stack and the call still stands, and a later run goes on in it once the host has taken that
+   value), read from the debugger; 1 when no context is
    selected, it is not debugging or no debugger answers. The debugger listens on 127.0.0.1, port 10001 or the one
    KESTREL_DEBUGGER_PORT names; the program krldbgui is started first when it lies beside the library or in an
    absolute folder of PATH (one that does not listen within 1.5 s is ended and not started again for 30 s); a

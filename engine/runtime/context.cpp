@@ -191,6 +191,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     setCurrentFunction(functionIndex);
     selectedAbove.push_back(stateBelow());
     resumption = resumptionAsLeft();
+    noteRunBegun(frames.used() - 2);
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
 }

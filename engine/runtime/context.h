@@ -3,8 +3,10 @@
 // creates contexts for a command set and selects one; the stack, entry-point and run exports act on that one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -32,6 +34,10 @@ struct RequestSite;
 inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
+// The run result of a debugger stop: the host pushes what KRL_OnDebugStep answers and runs again.
+inline constexpr int kRunDebugStop = 30;
+// What a step of the debugger answers when the run goes on.
+inline constexpr int kDebugGoOn = INT_MIN;
 
 // The tops of the int, float, string and object stacks.
 struct StackTops {
@@ -54,7 +60,9 @@ inline constexpr std::array<uintptr_t, 4> kCellBytes{sizeof(int32_t), sizeof(flo
 // the mark exactly when its cell is the host's, so a host pop is one compare; and as cells are 4 or 8 bytes, a top
 // lies 1 byte above a mark only where the answer goes and 0 bytes only where none does, so the run goes on when
 // every top lies 0 or 1 byte above its mark (Context::run). A run that cannot go on has its int mark 2 bytes above
-// the top it ended on (the empty stack's top when no run stands), where no top lies.
+// the top it ended on (the empty stack's top when no run stands), where no top lies. A run standing at a debugger
+// stop whose code has no hook there takes the debugger's answer aside before it goes on (Context::takeAnswerAside):
+// its int mark lies 1 byte above the top it owns, where no top lies either, and the answer's cell is the host's.
 struct Resumption {
     // The int mark of no run, whose marks lie above every cell: none is the host's, and no run goes on.
     static constexpr uintptr_t kNoRun = ~uintptr_t{1};
@@ -77,11 +85,20 @@ struct Resumption {
         const std::array<intptr_t, 4> shifts = markShifts(change, answerClass);
         for (std::size_t c = 0; c < 4; ++c) marks[c] += static_cast<uintptr_t>(shifts[c]);
     }
-    // The run goes on without an answer from the host (a stop whose hook is gone): the tops it expects are its own.
+    // The run goes on without an answer from the host (a stop let go when debugging ends): the tops it expects are
+    // its own.
     void forgoAnswer() {
         for (std::size_t c = 0; c < 4; ++c) marks[c] = floor(c);
         request = 0;
     }
+    // The run stands at a debugger stop and awaits the step the host answers on the int stack: taken in the stop's
+    // hook when the run goes on there (`inHook`), else aside.
+    void awaitStepAnswer(bool inHook) {
+        forgoAnswer();
+        marks[VALUE_INT] += inHook ? kCellBytes[VALUE_INT] - 1 : 1;
+        request = kRunDebugStop;
+    }
+    bool answerAside() const { return (marks[VALUE_INT] & 3) == 1; }
     // After a failure no stack can match; the marks follow when the run is abandoned (Context::abandonFailedRun).
     void endRun() { marks[VALUE_INT] = kNoRun; }
     bool resumable() const { return (marks[VALUE_INT] & 3) != 2; }
@@ -198,6 +215,13 @@ public:
     int32_t stepCommand = 1;
     int32_t stepDepth = 0;
     std::vector<DebugLevel> debugLevels;
+    // Once debugging ends: the frames in use then, and the fewest frames in use since when a run began above them
+    // (an entry point or a Delete run, whose cells lie wherever the host left its own), so that a debugger attached
+    // again finds the variables of the frames that have stood since. A call's cells lie where its caller's code at
+    // the call puts them, the same at every call from there.
+    std::vector<CallFrame> framesAtEndDebug;
+    int runsBegunAbove = 0;
+    void noteRunBegun(int framesBelow) { runsBegunAbove = std::min(runsBegunAbove, framesBelow); }
     // Switches debugging on or off: every mapping of the context becomes, or stops being, a debugging user of its
     // module, whose code is instrumented while it has any.
     void startDebug();
@@ -306,7 +330,10 @@ public:
     // is idle, and an idle context's resumption is one that cannot go on (it is set when the context is made or its
     // failed runs end, and comes back when an entry point returns into it), so the check covers that case too.
     int run(bool withTimeOut) {
-        if (!resumption.expects(ints.top, floats.top, strings.top, objects.top)) [[unlikely]] return refuseRun();
+        if (!resumption.expects(ints.top, floats.top, strings.top, objects.top)) [[unlikely]] {
+            const int answered = takeAnswerAside();
+            if (answered != kDebugGoOn) return answered;
+        }
         positionAfterRequest = false;
         const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
         if (result == kRunFailed) [[unlikely]] abandonFailedRun();
@@ -331,6 +358,10 @@ private:
     // Why a run cannot start: no entry point selected, or stacks that the run's resumption does not allow; the
     // error set, kRunFailed.
     int refuseRun();
+    // A run that stands at a debugger stop without a hook takes the step the host answered from the int stack
+    // before it goes on (debugging.cpp): kDebugGoOn when it goes on from its position, else the result that ends
+    // the run. Any other run whose stacks are not as it expects is refused (refuseRun).
+    int takeAnswerAside();
 
     void releaseMappings();
     // Ends a failed run, which stood for the stack trace and the debugging queries until the host selected the next

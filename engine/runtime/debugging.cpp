@@ -19,7 +19,17 @@ namespace kestrel {
 void Context::startDebug() {
     if (debugging) return;
     debugging = true;
-    debugLevels.assign(kCallFrames, DebugLevel{});
+    // The levels recorded before debugging ended still hold for the frames that have stood since, each with every
+    // frame below it, and no run begun above them.
+    int standing = 0;
+    const int kept = std::min({frames.used(), static_cast<int>(framesAtEndDebug.size()), runsBegunAbove});
+    while (standing < kept && frames.at(standing).entry == framesAtEndDebug[static_cast<std::size_t>(standing)].entry &&
+           frames.at(standing).codeOffset == framesAtEndDebug[static_cast<std::size_t>(standing)].codeOffset) {
+        ++standing;
+    }
+    debugLevels.resize(kCallFrames);
+    std::fill(debugLevels.begin() + standing, debugLevels.end(), DebugLevel{});
+    framesAtEndDebug.clear();
     for (const auto& mapping : mappedModules) {
         if (mapping->debugged) continue;
         mapping->debugged = true;
@@ -35,9 +45,14 @@ void Context::endDebug() {
         mapping->debugged = false;
         mapping->module->debugRelease();
         // Code that other contexts keep debugging stays hooked: a stop of this context there is let go all the same.
-        if (mapping->module->debuggingUsers > 0) StandingPositions(*mapping->module).restore();
+        if (mapping->module->debuggingUsers > 0) {
+            StandingPositions positions(*mapping->module);
+            positions.place(*mapping->module, true);
+            positions.restore();
+        }
     }
-    debugLevels = {};
+    framesAtEndDebug.assign(&frames.at(0), &frames.at(0) + frames.used());
+    runsBegunAbove = frames.used();
 }
 
 void recordDebugLevel(Context& ctx, const FunctionEntry& entry, const int32_t* ints, const float* floats,
@@ -78,12 +93,24 @@ bool stopsHere(const Context& ctx) {
 
 bool validStep(int32_t command) { return command >= 0 && command <= 5; }
 
-// The failure of a marker: the position back on the marker, the run over.
-int failMarker(Context& ctx) {
-    --ctx.codePosition;
+// A step that is none: the run over.
+int failStep(Context& ctx) {
     ctx.resumption.endRun();
     setError(kErrGeneral, "%s", kInvalidStep);
     return kRunFailed;
+}
+
+// The failure of a marker: the position back on the marker, the run over.
+int failMarker(Context& ctx) {
+    --ctx.codePosition;
+    return failStep(ctx);
+}
+
+// A stop: the run ends where it stands, awaiting the step the host pushes.
+int stop(Context& ctx, bool inHook) {
+    ctx.resumption = ctx.resumptionAsLeft();
+    ctx.resumption.awaitStepAnswer(inHook);
+    return kRunDebugStop;
 }
 
 // Step command 5 ends the run as if the current function had returned its type's default value; the frames stay,
@@ -102,6 +129,25 @@ int endWithDefaultResult(Context& ctx) {
     return kRunReturned;
 }
 
+// Takes the step the host answered a stop with from the top of the int stack, in the stop's hook (the code position
+// just past it) or aside (at the instruction where the run stands): 0 stops again, 5 ends the run with the default
+// result, the others go on with that step. kDebugGoOn, or the result that ends the run.
+int takeStepAnswer(Context& ctx, bool inHook) {
+    ctx.resumption.request = 0;  // taken once; the hooks met later in this run have none to take
+    const int32_t command = *ctx.ints.top--;
+    if (!validStep(command)) return inHook ? failMarker(ctx) : failStep(ctx);
+    ctx.stepCommand = command;
+    switch (command) {
+        case 0:
+            if (!inHook) return stop(ctx, false);  // at once, where the run stands
+            ctx.codePosition -= 2;  // onto the stopping marker, which stops again
+            return kDebugGoOn;
+        case 5: return endWithDefaultResult(ctx);
+        case 1: return kDebugGoOn;
+        default: ctx.stepDepth = ctx.frames.used(); return kDebugGoOn;
+    }
+}
+
 }  // namespace
 
 int debugMarker(Context& ctx, int opcode) {
@@ -116,24 +162,22 @@ int debugMarker(Context& ctx, int opcode) {
             if (!validStep(ctx.stepCommand)) return failMarker(ctx);
             if (!stopsHere(ctx)) return kDebugGoOn;
             break;
-        default: {  // DBG_SRC_LINE_MARKER_END: where a stop left the run, it takes the answer the host pushed
-            if (ctx.resumption.request != kRunDebugStop) return kDebugGoOn;
-            ctx.resumption.request = 0;  // taken once; the hooks met later in this run have none to take
-            const int32_t command = *ctx.ints.top--;
-            if (!validStep(command)) return failMarker(ctx);
-            ctx.stepCommand = command;
-            switch (command) {
-                case 0: ctx.codePosition -= 2; return kDebugGoOn;  // onto the stopping marker, which stops again
-                case 5: return endWithDefaultResult(ctx);
-                case 1: return kDebugGoOn;
-                default: ctx.stepDepth = ctx.frames.used(); return kDebugGoOn;
-            }
-        }
+        default:  // DBG_SRC_LINE_MARKER_END: where a stop left the run, it takes the answer the host pushed
+            return ctx.resumption.request == kRunDebugStop ? takeStepAnswer(ctx, true) : kDebugGoOn;
     }
     // A stop: the run ends on the hook's second byte, which takes the int the host pushes.
-    ctx.resumption = ctx.resumptionAsLeft(kRunDebugStop);
-    ctx.resumption.awaitAnswer({1, 0, 0, 0}, VALUE_INT);
-    return kRunDebugStop;
+    return stop(ctx, true);
+}
+
+int Context::takeAnswerAside() {
+    const StackTops expected = resumption.expectedTops();
+    if (!resumption.answerAside() || ints.top != expected.ints || floats.top != expected.floats ||
+        strings.top != expected.strings || objects.top != expected.objects) {
+        return refuseRun();
+    }
+    const int result = takeStepAnswer(*this, false);
+    if (result == kRunFailed) abandonFailedRun();
+    return result;
 }
 
 bool setBreakPoint(const std::string& file, int32_t line, bool on) {

@@ -3,7 +3,6 @@
 // exports and the debugger link read.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +15,6 @@ namespace kestrel {
 struct FunctionEntry;
 struct VarRecord;
 
-// The run result of a debugger stop: the host pushes what KRL_OnDebugStep answers and runs again.
-inline constexpr int kRunDebugStop = 30;
-// What debugMarker answers when the run goes on.
-inline constexpr int kDebugGoOn = INT_MIN;
 
 // Notes where the function just entered (its frame pushed, its locals reserved up to the given tops) keeps its
 // variables; called only while the context is debugged.

@@ -267,6 +267,7 @@ int scheduleDeleteMethod(Context& ctx) {
     ctx.frames.push(caller);
     ctx.setCurrentFunction(destructor.functionIndex);
     ctx.deleteRunDepth = ctx.frames.used();
+    ctx.noteRunBegun(ctx.frames.used() - 1);
     if (ctx.debugging) {
         recordDebugLevel(ctx, *destructor.entry, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
     }

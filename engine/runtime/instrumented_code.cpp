@@ -4,6 +4,7 @@
 #include "engine/runtime/instrumented_code.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/runtime/context.h"
@@ -87,8 +88,9 @@ InstrumentedCode instrument(const FunctionRecord& record, bool debugInformation)
 // that a suspended run holds in it carried over to the code that runs afterwards.
 template <class Change>
 void changeRunningCode(Module& module, Change change) {
-    const StandingPositions positions(module);
+    StandingPositions positions(module);
     change();
+    positions.place(module, module.debuggingUsers > 0);
     for (Context* context : engine().liveContexts) {
         for (const auto& mapping : context->mappedModules) {
             if (mapping->module != &module) continue;
@@ -132,43 +134,112 @@ int32_t runCodeOffset(const FunctionRecord& record, int32_t plainOffset) {
 }
 
 StandingPositions::StandingPositions(const Module& module) {
-    const auto keep = [&](Context* context, int frame, const FunctionEntry& entry, int32_t runOffset) {
-        const int32_t plain = plainCodeOffset(*entry.record, runOffset);
-        // A hook's second byte is the one position inside a hook: the line's own position is its first.
-        const bool atStop = runsHooked(*entry.record) && runCodeOffset(*entry.record, plain) == runOffset - 1;
-        kept_.push_back({context, frame, plain, atStop});
+    const auto keep = [&](Context* context, int frame, const FunctionEntry& entry, int32_t runOffset, bool goesOn) {
+        const Resumption* resumption = context->resumptionAt(frame);
+        const bool atStop = resumption && resumption->resumable() && resumption->request == kRunDebugStop;
+        kept_.push_back({context, frame, entry.index, plainCodeOffset(*entry.record, runOffset), atStop, goesOn});
     };
     for (Context* context : engine().liveContexts) {
         for (int i = 0; i < context->frames.used(); ++i) {
             const CallFrame& frame = context->frames.at(i);
             if (frame.entry &&
                 context->mappedModules[static_cast<std::size_t>(frame.entry->mappedIndex)]->module == &module) {
-                keep(context, i, *frame.entry, frame.codeOffset);
+                keep(context, i, *frame.entry, frame.codeOffset, true);
             }
         }
         if (context->currentModule == &module && context->currentEntry) {
-            keep(context, -1, *context->currentEntry, context->codeOffset());
+            keep(context, -1, *context->currentEntry, context->codeOffset(), context->resumption.resumable());
+        }
+    }
+}
+
+namespace {
+
+bool isHookStart(std::span<const uint8_t> code, int32_t at) {
+    return at >= 0 && static_cast<std::size_t>(at) < code.size() &&
+           (code[static_cast<std::size_t>(at)] == op::DBG_SRC_LINE_MARKER_START ||
+            code[static_cast<std::size_t>(at)] == op::DBG_SRC_LINE_MARKER_START__BREAKPOINT);
+}
+
+// Whether an instruction of the code begins at the offset, a hook's second byte counting only `inHook`.
+bool beginsInstruction(std::span<const uint8_t> code, int32_t offset, bool inHook) {
+    const int size = static_cast<int>(code.size());
+    int position = 0;
+    while (position < offset) {
+        const int length = instructionLength(code.data(), size, position);
+        if (length <= 0) return false;
+        position += length;
+    }
+    return position == offset && offset < size &&
+           (inHook || code[static_cast<std::size_t>(offset)] != op::DBG_SRC_LINE_MARKER_END);
+}
+
+}  // namespace
+
+void StandingPositions::place(const Module& content, bool debugged) {
+    misfit_.clear();
+    std::map<int32_t, InstrumentedCode> made;  // copies of a replacement's functions, which has none of its own
+    for (Kept& position : kept_) {
+        const FunctionRecord* record = content.function(position.function);
+        const InstrumentedCode* copy = record && debugged ? instrumentedOf(*record) : nullptr;
+        if (record && debugged && !copy) {
+            const auto [at, added] = made.try_emplace(position.function);
+            if (added) at->second = instrument(*record, (content.flags & kModuleDebugInfo) != 0);
+            copy = &at->second;
+        }
+        std::span<const uint8_t> code;
+        if (copy) {
+            code = copy->bytes;
+        } else if (record) {
+            code = {record->code.data(), record->code.size()};
+        }
+        const bool hooked = copy && copy->hooked;
+        const int32_t at = hooked ? record->lineTable.instrumentedOffset(position.plain) : position.plain;
+        position.inHook = position.atStop && position.context->debugging && hooked && isHookStart(code, at);
+        position.placed = at + (position.inHook ? 1 : 0);
+        if (position.goesOn && misfit_.empty() && !beginsInstruction(code, position.placed, position.inHook)) {
+            misfit_ = record ? record->signature.shortName() : std::string_view("?");
         }
     }
 }
 
 void StandingPositions::restore() const {
-    for (const Kept& position : kept_) {
-        Context& context = *position.context;
-        // The entries stayed in place and hold the code that runs now.
+    // The entries stayed in place and hold the code that runs now.
+    const auto entryOf = [](const Kept& position) -> FunctionEntry& {
+        const Context& context = *position.context;
         const FunctionEntry& entry =
             position.frame < 0 ? *context.currentEntry : *context.frames.at(position.frame).entry;
-        const bool inHook = position.atStop && runsHooked(*entry.record) && context.debugging;
-        const int32_t offset = runCodeOffset(*entry.record, position.plain) + (inHook ? 1 : 0);
-        if (position.frame < 0) {
-            context.codePosition = entry.code + offset;
-        } else {
-            context.frames.at(position.frame).codeOffset = offset;
+        return context.mappedModules[static_cast<std::size_t>(entry.mappedIndex)]
+            ->functions[static_cast<std::size_t>(entry.index)];
+    };
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        FunctionEntry& entry = entryOf(kept_[i]);
+        if (std::any_of(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const Kept& earlier) { return &entryOf(earlier) == &entry; })) {
+            continue;
         }
-        // A stop whose hook is gone, or in a context no longer debugged: the run goes on at the line (over its
-        // hook, which the context passes) without the debugger's answer.
-        Resumption* resumption = position.atStop && !inHook ? context.resumptionAt(position.frame) : nullptr;
-        if (resumption && resumption->resumable() && resumption->request == kRunDebugStop) resumption->forgoAnswer();
+        std::vector<int32_t> standing;
+        for (const Kept& position : kept_) {
+            if (position.goesOn && &entryOf(position) == &entry) standing.push_back(position.placed);
+        }
+        kept_[i].context->mappedModules[static_cast<std::size_t>(entry.mappedIndex)]->prepareRunCodeOf(entry,
+                                                                                                        standing);
+    }
+    for (const Kept& position : kept_) {
+        Context& context = *position.context;
+        if (position.frame < 0) {
+            context.codePosition = entryOf(position).code + position.placed;
+        } else {
+            context.frames.at(position.frame).codeOffset = position.placed;
+        }
+        if (!position.atStop) continue;
+        // A context no longer debugged lets its stops go on without the debugger's answer.
+        Resumption& resumption = *context.resumptionAt(position.frame);
+        if (context.debugging) {
+            resumption.awaitStepAnswer(position.inHook);
+        } else {
+            resumption.forgoAnswer();
+        }
     }
 }
 

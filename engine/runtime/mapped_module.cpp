@@ -315,9 +315,9 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
     return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
 }
 
-void MappedModule::prepareRunCodeOf(FunctionEntry& function) {
+void MappedModule::prepareRunCodeOf(FunctionEntry& function, std::span<const int32_t> standing) {
     const std::span<const uint8_t> code = activeCode(*function.record);
-    function.runCode = prepareRunCode(code, zeroIntGlobal());
+    function.runCode = prepareRunCode(code, zeroIntGlobal(), standing);
     function.code = function.runCode.data();
     setRoomOf(function, code);
     const auto index = static_cast<std::size_t>(function.index);

@@ -100,8 +100,8 @@ public:
     void adoptArray(ScriptArray* array);
 
     // Makes the function's run code from its active code, with the places of its text chains' joins in it, and the
-    // room its frame needs on each stack.
-    void prepareRunCodeOf(FunctionEntry& function);
+    // room its frame needs on each stack; suspended runs go on from the `standing` offsets of its active code.
+    void prepareRunCodeOf(FunctionEntry& function, std::span<const int32_t> standing = {});
     // The number of the cell after the int globals, which holds 0.
     int32_t zeroIntGlobal() const { return static_cast<int32_t>(intGlobals.size()) - 1; }
     // The place in a text chain of the join at the offset in the function's run code.

@@ -188,8 +188,16 @@ bool Module::replace(Module& replacement) {
         }
     }
 
-    // Where suspended runs stand in this module's code: the code moves with the new content.
-    const StandingPositions positions(*this);
+    // Where suspended runs stand in this module's code: the code moves with the new content, on which each must
+    // begin an instruction (the code of a function that runs is the same; its line hooks may differ).
+    const bool debugged = debuggingUsers + replacement.debuggingUsers > 0;
+    StandingPositions positions(*this);
+    positions.place(replacement, debugged);
+    if (!positions.misfit().empty()) {
+        return refuse(*this, replacement,
+                      "a suspended run stands where no instruction of function or method '%s' begins",
+                      positions.misfit().c_str());
+    }
 
     debuggingUsers += replacement.debuggingUsers;
     flags = replacement.flags;
@@ -211,7 +219,7 @@ bool Module::replace(Module& replacement) {
     for (const auto& record : functions) record->module = this;
     for (const auto& record : classes) record->module = this;
     // Contexts that debug the module debug the new content.
-    if (debuggingUsers > 0) instrumentFunctions();
+    if (debugged) instrumentFunctions();
     manager.forgetModule(replacement);
     manager.releaseHostReference(replacement);  // the emptied record goes
 

@@ -29,12 +29,13 @@ public:
     // The opcode of instruction i, 0 past the end.
     int opcode(int i) const { return i < count() ? code_[static_cast<std::size_t>(start(i))] : 0; }
     int32_t operand(int i) const { return readInt32(&code_[static_cast<std::size_t>(start(i)) + 1]); }
-    // The instruction that a jump (instruction i) reaches, or -1 when its target starts none.
-    int jumpTarget(int i) const {
-        const int64_t target = int64_t{start(i)} + 5 + operand(i);
-        const auto found = std::lower_bound(starts_.begin(), starts_.end(), target);
-        return found != starts_.end() && *found == target ? static_cast<int>(found - starts_.begin()) : -1;
+    // The instruction that begins at the offset, or -1 when none does.
+    int at(int64_t offset) const {
+        const auto found = std::lower_bound(starts_.begin(), starts_.end(), offset);
+        return found != starts_.end() && *found == offset ? static_cast<int>(found - starts_.begin()) : -1;
     }
+    // The instruction that a jump (instruction i) reaches, or -1 when its target starts none.
+    int jumpTarget(int i) const { return at(int64_t{start(i)} + 5 + operand(i)); }
 
 private:
     std::span<const uint8_t> code_;
@@ -171,13 +172,17 @@ bool isIntConstantCase(const InstructionWalk& walk, int i) {
     return walk.opcode(i) == IDUP && walk.opcode(i + 1) == ICONST && selectCaseAt(walk, i, 0).opcode != 0;
 }
 
-// Which instructions a jump lands on.
-std::vector<bool> jumpTargetsOf(const InstructionWalk& walk) {
+// Which instructions a jump lands on, or a suspended run goes on from.
+std::vector<bool> landingsOf(const InstructionWalk& walk, std::span<const int32_t> standing) {
     std::vector<bool> targeted(static_cast<std::size_t>(walk.count()));
     for (int i = 0; i < walk.count(); ++i) {
         const int opcode = walk.opcode(i);
         if (opcode < JMP || opcode > JMPT) continue;
         const int target = walk.jumpTarget(i);
+        if (target >= 0) targeted[static_cast<std::size_t>(target)] = true;
+    }
+    for (const int32_t offset : standing) {
+        const int target = walk.at(offset);
         if (target >= 0) targeted[static_cast<std::size_t>(target)] = true;
     }
     return targeted;
@@ -493,15 +498,17 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
 
 }  // namespace
 
-std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal) {
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal,
+                                    std::span<const int32_t> standing) {
     // One byte of 0 follows the code: a step that reads an instruction's first two bytes (SELECT_CASE, at a jump's
     // target) stays within the run code when that instruction is the code's last byte.
     std::vector<uint8_t> runCode(code.begin(), code.end());
     runCode.push_back(0);
     const InstructionWalk walk(code);
-    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one. (An
-    // element step's decoded form is written over its own bytes only where no jump lands among them.)
-    const std::vector<bool> targeted = jumpTargetsOf(walk);
+    // The instructions inside a sequence keep their opcodes: a jump into the sequence, or a run going on inside it,
+    // runs them one by one. (An element step's decoded form is written over its own bytes only where nothing lands
+    // among them.)
+    const std::vector<bool> targeted = landingsOf(walk, standing);
     std::vector<int> intCases;
     for (int i = 0; i < walk.count();) {
         uint8_t& first = runCode[static_cast<std::size_t>(walk.start(i))];

@@ -212,7 +212,10 @@ enum RunOpcode : uint8_t {
 static_assert(run::FLOAT_LOCAL_PAIR <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code, for a mapping whose int global of that number holds 0 (element_step).
-std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal);
+// The offsets where suspended runs stand in the function are landings as jump targets are: a run goes on from each
+// as the code would.
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroIntGlobal,
+                                    std::span<const int32_t> standing = {});
 
 // Whether the function whose code and run code these are puts arrays on the array stacks only in element steps that
 // read an element of a global array: such a step's general path, for an element it does not reach at once, pushes

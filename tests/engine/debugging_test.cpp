@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,92 @@ TEST_F(DebuggingTest, QueriesCheckTheirContextLevelAndIndex) {
     KRL_PopInt();
 }
 
+// A debugger detached and attached again at stops sees the variables of every frame that stood meanwhile: all of
+// them when nothing ran, those below a run that returned meanwhile.
+TEST_F(DebuggingTest, ADebuggerAttachedAgainSeesTheVariablesOfTheStandingFrames) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(20), 30);
+    KRL_PushInt(5);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "doubled")), 1);
+    ASSERT_EQ(runOn(), 30);
+    const auto view = [&] {
+        std::vector<std::vector<std::string>> levels;
+        for (int level = 0; level < KRL_GetContextStackHeight(host.context()); ++level) levels.push_back(locals(level));
+        return levels;
+    };
+    const std::vector<std::vector<std::string>> attached = view();
+    ASSERT_EQ(attached.size(), 4u);  // doubled(5), the host, doubled(20), outer(20)
+    EXPECT_EQ(attached[0], (std::vector<std::string>{"a=5", "b=0"}));
+    EXPECT_EQ(attached[2], (std::vector<std::string>{"a=20", "b=0"}));
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    EXPECT_EQ(view(), attached);
+
+    // Detached, the run above goes on to its end; attached again, the frames below it show theirs.
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 10);
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    EXPECT_EQ(view(), std::vector<std::vector<std::string>>(attached.begin() + 2, attached.end()));
+    // The stop let go stops again at its line, where the debugger attached again answers.
+    ASSERT_EQ(runOn(), 30);
+    EXPECT_EQ(line(0), kInnerFirstLine);
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 41);
+}
+
+// A stop whose code lost its line hook (the module replaced by one without line information) still takes the answer
+// the host pushes, before the run goes on at the same instruction: 0 stops again there, 5 ends the run with the
+// default result and leaves the call standing, and a run without the answer is refused, changing nothing.
+TEST_F(DebuggingTest, AStopWhoseHookIsGoneTakesTheAnswerAside) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(20), 30);
+    const KRL_Module plain = host.compile(kScript, KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(plain, 0u) << host.lastError();
+    ASSERT_EQ(KRL_ReplaceModule(module_, plain), 1) << host.lastError();
+    EXPECT_EQ(line(0), -1);
+
+    EXPECT_EQ(runOn(), -1);
+    EXPECT_EQ(host.lastError(), "Cannot resume the run: the value stacks are not as request 30 needs them (-1 int, "
+                                "+0 float, +0 string, +0 object cells)");
+    ASSERT_EQ(step(0), 30) << host.lastError();
+    EXPECT_EQ(function(0), "doubled");
+    EXPECT_EQ(locals(0), (std::vector<std::string>{"a=20", "b=0"}));
+    // The answer was taken: no cell of the host's is left.
+    EXPECT_EQ(KRL_PopInt(), 0);
+    EXPECT_EQ(host.lastError(), "Value stack is empty");
+    ASSERT_EQ(step(5), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 0);
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 41);
+}
+
+// A replacement that would leave a suspended run inside an instruction is refused up front and changes nothing.
+TEST_F(DebuggingTest, AReplacementThatWouldPutARunInsideAnInstructionIsRefused) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(20), 30);
+    // The caller's return position moved one byte into the instruction it returns to.
+    CallFrame& caller = engine().findContext(host.context())->frames.at(2);
+    ASSERT_EQ(caller.entry->record->signature.shortName(), "outer");
+    ++caller.codeOffset;
+    const KRL_Module again = host.compile(kScript, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(again, 0u) << host.lastError();
+    const FunctionRecord* before = module().function(0);
+    EXPECT_EQ(KRL_ReplaceModule(module_, again), 0);
+    EXPECT_EQ(host.lastError(), "Cannot replace module '" + module().name + "' with module '" +
+                                    engine().modules.moduleOfHandle(again)->name +
+                                    "' : a suspended run stands where no instruction of function or method 'outer' "
+                                    "begins");
+    EXPECT_EQ(module().function(0), before);
+    --caller.codeOffset;
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 41);
+    KRL_ReleaseModule(again);
+}
+
 TEST_F(DebuggingTest, AModuleWithoutVariableInformationShowsNoVariables) {
     const KRL_Module plain = host.compile("Function f%()\n    Local x% = 1\n    Return x\nEnd Function\n");
     ASSERT_EQ(KRL_MapModule_(host.context(), plain), 1);
@@ -499,9 +587,14 @@ TEST_F(DebuggingTest, AReportedScriptErrorGoesToStderrOnlyWhileDebugging) {
 // A run standing at a debugger stop goes on exactly where it stopped, at the step that takes the debugger's answer,
 // whatever the host did meanwhile, in either edition: nothing; an entry point selected and run above the stop (its
 // own stops answered with run on), without arguments or with the host's int, float and text; a collection whose
-// Delete method the host runs (stopping in it too); or the module replaced by a recompilation of the same source. The loop's stop is then answered with each step command, every later stop
-// with the same one up to a stop at the Return: the int locals at every stop, the result and the host commands are
-// those of the stop left alone, and an invalid answer is refused whatever came between.
+// Delete method the host runs (stopping in it too); or the module replaced by a recompilation of the same source,
+// or of an edit that keeps the running code and moves its lines (the stopped line joined to the one before or after
+// it, split in two, a blank line inside the function, lines added or removed above it, no line information, the
+// edit undone at the same stop, the edit made at a stop of a run above). The stop is at a statement and at a For
+// loop's header. It is then answered with each step command, every later stop with the same one up to a stop at the
+// Return: the result and the host commands are those of the stop left alone, so are the int locals at every stop
+// (at the last one where an edit moved the lines), no cell is left over, and an invalid answer is refused whatever
+// came between.
 class StoppedRunTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { ASSERT_TRUE(engine_.loaded()) << engine_.path(); }
@@ -548,8 +641,8 @@ Function litter%()
     Return 0
 End Function
 )";
+    constexpr int kLoopHeaderLine = 16;
     constexpr int kLoopLine = 17;
-    constexpr int kReturnLine = 22;
     constexpr int kFlags = KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO;
     const KRL_Module module = host_.compile(script, kFlags);
     ASSERT_NE(module, 0u) << host_.lastError();
@@ -594,37 +687,104 @@ End Function
         return view;
     };
 
-    const struct {
-        const char* what;
-        std::function<void()> meanwhile;
-    } rows[] = {
-        {"nothing", [] {}},
-        {"an entry point without arguments", [&] { EXPECT_EQ(runAbove("side"), 42); }},
-        {"an entry point with the host's int, float and text",
-         [&] {
-             api().KRL_PushInt(5);
-             api().KRL_PushFloat(2.5f);
-             api().KRL_PushString("abc");
-             host_.printed.clear();
-             EXPECT_EQ(runAbove("mixed"), 10);
-             EXPECT_EQ(host_.printed, std::vector<std::string>{"abc"});
-         }},
-        {"the collector's Delete method run by the host",
-         [&] {
-             host_.printed.clear();
-             EXPECT_EQ(runAbove("litter"), 0);
-             ASSERT_EQ(api().KRL_GarbageCollect_(host_.context()), 1);
-             runThroughStops();
-             EXPECT_EQ(host_.printed, std::vector<std::string>{"binned"});
-         }},
-        {"the module replaced by the same source",
-         [&] {
-             const KRL_Module again = api().KRL_CompileString(script.c_str(), host_.commandSet(),
-                                                              host_.moduleName().c_str(), kFlags);
-             ASSERT_NE(again, 0u) << host_.lastError();
-             EXPECT_EQ(api().KRL_ReplaceModule(module, again), 1) << host_.lastError();
-         }},
+    // The script with one edit made; the code of `loops`, which runs, stays the same, its lines do not.
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = script.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? script : script.substr(0, at) + to + script.substr(at + from.size());
     };
+    // The text the module holds and whether it has lines; it is put back before the next stop once `replaced`.
+    std::string current = script;
+    bool currentHasLines = true;
+    bool replaced = false;
+    const auto replaceBy = [&](const std::string& text, int flags) {
+        const KRL_Module again =
+            api().KRL_CompileString(text.c_str(), host_.commandSet(), host_.moduleName().c_str(), flags);
+        ASSERT_NE(again, 0u) << host_.lastError();
+        EXPECT_EQ(api().KRL_ReplaceModule(module, again), 1) << host_.lastError();
+        current = text;
+        currentHasLines = (flags & KRL_CF_DEBUG_INFO) != 0;
+        replaced = text != script || !currentHasLines;
+    };
+    const auto replaceAtStop = [&](const std::string& text, int flags) -> std::function<void()> {
+        return [&replaceBy, text, flags] { replaceBy(text, flags); };
+    };
+    // The stopped line joined to the one before and to the one after, and split in two, at a statement and at the
+    // header of a For loop.
+    const std::string statementJoinedBefore = edited("For c = 1 To 2\n                n", "For c = 1 To 2 : n");
+    const std::string headerJoinedBefore = edited("For b = 1 To 2\n            For c", "For b = 1 To 2 : For c");
+    const std::map<int, std::vector<std::pair<const char*, std::string>>> lineEdits{
+        {kLoopLine,
+         {{"the line joined to the one before", statementJoinedBefore},
+          {"the line joined to the one after", edited("+ c)\n                total", "+ c) : total")},
+          {"the line split in two", edited("Twice(a * 100 + b", "Twice(a * 100 + ..\n    b")}}},
+        {kLoopHeaderLine,
+         {{"the line joined to the one before", headerJoinedBefore},
+          {"the line joined to the one after", statementJoinedBefore},
+          {"the line split in two", edited("For c = 1 To 2", "For c = 1 To ..\n    2")}}},
+    };
+
+    struct Row {
+        const char* what;
+        int stopLine;
+        std::function<void()> meanwhile;
+    };
+    std::vector<Row> rows;
+    for (const int stopLine : {kLoopLine, kLoopHeaderLine}) {
+        rows.push_back({"nothing", stopLine, [] {}});
+        rows.push_back({"an entry point without arguments", stopLine, [&] { EXPECT_EQ(runAbove("side"), 42); }});
+        rows.push_back({"an entry point with the host's int, float and text", stopLine, [&] {
+                            api().KRL_PushInt(5);
+                            api().KRL_PushFloat(2.5f);
+                            api().KRL_PushString("abc");
+                            host_.printed.clear();
+                            EXPECT_EQ(runAbove("mixed"), 10);
+                            EXPECT_EQ(host_.printed, std::vector<std::string>{"abc"});
+                        }});
+        rows.push_back({"the collector's Delete method run by the host", stopLine, [&] {
+                            host_.printed.clear();
+                            EXPECT_EQ(runAbove("litter"), 0);
+                            ASSERT_EQ(api().KRL_GarbageCollect_(host_.context()), 1);
+                            runThroughStops();
+                            EXPECT_EQ(host_.printed, std::vector<std::string>{"binned"});
+                        }});
+        rows.push_back({"the module replaced by the same source", stopLine, replaceAtStop(script, kFlags)});
+        for (const auto& [what, text] : lineEdits.at(stopLine)) {
+            rows.push_back({what, stopLine, replaceAtStop(text, kFlags)});
+        }
+        rows.push_back({"a blank line inside the function", stopLine,
+                        replaceAtStop(edited("    Local a%, b%, c%\n", "    Local a%, b%, c%\n\n"), kFlags)});
+        rows.push_back({"a line added above", stopLine,
+                        replaceAtStop(edited("    Local a%, b%, c%", "    Local a%, b%\n    Local c%"), kFlags)});
+        rows.push_back({"a line removed above", stopLine,
+                        replaceAtStop(edited("total%\n    Local a%", "total%, a%"), kFlags)});
+        rows.push_back({"a module without line information", stopLine,
+                        replaceAtStop(script, kFlags & ~KRL_CF_DEBUG_INFO)});
+        rows.push_back({"the line joined to the one before and split again", stopLine, [&, stopLine] {
+                            replaceBy(stopLine == kLoopLine ? statementJoinedBefore : headerJoinedBefore, kFlags);
+                            replaceBy(script, kFlags);
+                        }});
+        // The same function entered again above the stop stops there too, where the module is replaced; that run is
+        // let run to its end, and the stop below it goes on.
+        rows.push_back({"the line joined to the one before at a stop above it", stopLine, [&, stopLine] {
+                            ASSERT_EQ(api().KRL_SelectEntryPoint(
+                                          api().KRL_FindEntryPoint(host_.context(), module, "loops")),
+                                      1);
+                            int result = runServing();
+                            while (result == 30 && api().KRL_GetContextSourceLine(host_.context(), 0) != stopLine) {
+                                api().KRL_PushInt(1);
+                                result = runServing();
+                            }
+                            ASSERT_EQ(result, 30) << host_.lastError();
+                            replaceBy(stopLine == kLoopLine ? statementJoinedBefore : headerJoinedBefore, kFlags);
+                            twiceCalls = 0;
+                            api().KRL_PushInt(1);
+                            runThroughStops();
+                            EXPECT_EQ(api().KRL_PopInt(), 2488);
+                            EXPECT_EQ(twiceCalls, 8);
+                            twiceCalls = 0;
+                        }});
+    }
     const struct {
         const char* what;
         int answer;
@@ -635,24 +795,32 @@ End Function
         int result = 0;
         int twiceCalls = 0;
     };
-    std::vector<Outcome> alone;  // row "nothing", per answer
-    for (const auto& row : rows) {
+    // The locals of a stop's view, without its line.
+    const auto localsOf = [](const std::string& view) { return view.substr(view.find(' ')); };
+    std::map<int, std::vector<Outcome>> alone;  // rows "nothing", per stop line and answer
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        SCOPED_TRACE("stopped at line " + std::to_string(row.stopLine));
         const auto stopInTheLoop = [&] {
+            if (replaced) {
+                ASSERT_NO_FATAL_FAILURE(replaceBy(script, kFlags));
+            }
             api().KRL_ClearBreakPoints();
             ASSERT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host_.context(), module, "loops")), 1);
-            ASSERT_EQ(api().KRL_SetBreakPoint("", kLoopLine, 1), 1);
+            ASSERT_EQ(api().KRL_SetBreakPoint("", row.stopLine, 1), 1);
             twiceCalls = 0;
             // A step left over from the case before stops at the first line: on to the breakpoint.
             int result = runServing();
-            while (result == 30 && api().KRL_GetContextSourceLine(host_.context(), 0) != kLoopLine) {
+            while (result == 30 && api().KRL_GetContextSourceLine(host_.context(), 0) != row.stopLine) {
                 api().KRL_PushInt(1);
                 result = runServing();
             }
             ASSERT_EQ(result, 30) << host_.lastError();
             row.meanwhile();
             api().KRL_ClearBreakPoints();
-            ASSERT_EQ(api().KRL_SetBreakPoint("", kReturnLine, 1), 1);
+            const std::size_t returnAt = current.find("    Return total");
+            const int returnLine = static_cast<int>(std::count(current.begin(), current.begin() + returnAt, '\n')) + 1;
+            ASSERT_EQ(api().KRL_SetBreakPoint("", returnLine, 1), currentHasLines ? 1 : 0);
         };
         for (std::size_t a = 0; a < std::size(answers); ++a) {
             SCOPED_TRACE(answers[a].what);
@@ -668,17 +836,28 @@ End Function
             ASSERT_EQ(result, 0) << host_.lastError();
             outcome.result = api().KRL_PopInt();
             outcome.twiceCalls = twiceCalls;
-            if (alone.size() < std::size(answers)) {
+            // Every answer was taken: no cell is left.
+            EXPECT_EQ(api().KRL_PopInt(), 0);
+            EXPECT_EQ(host_.lastError(), "Value stack is empty");
+            std::vector<Outcome>& baseline = alone[row.stopLine];
+            if (baseline.size() < std::size(answers)) {
                 EXPECT_EQ(outcome.result, 2488);
                 EXPECT_EQ(outcome.twiceCalls, 8);
-                EXPECT_EQ(outcome.stops.front(), "loops@17 i=11 j=22 k=33 n=0 total=0 a=1 b=1 c=1");
+                EXPECT_EQ(outcome.stops.front(), "loops@" + std::to_string(row.stopLine) +
+                                                     " i=11 j=22 k=33 n=0 total=0 a=1 b=1 c=" +
+                                                     (row.stopLine == kLoopLine ? "1" : "0"));
                 EXPECT_EQ(outcome.stops.back(), "loops@22 i=11 j=22 k=33 n=444 total=2488 a=3 b=3 c=3");
-                alone.push_back(outcome);
+                baseline.push_back(outcome);
                 continue;
             }
-            EXPECT_EQ(outcome.stops, alone[a].stops);
-            EXPECT_EQ(outcome.result, alone[a].result);
-            EXPECT_EQ(outcome.twiceCalls, alone[a].twiceCalls);
+            EXPECT_EQ(outcome.result, baseline[a].result);
+            EXPECT_EQ(outcome.twiceCalls, baseline[a].twiceCalls);
+            // Where the lines moved, the last stop is still at the Return with the same locals.
+            if (!replaced) {
+                EXPECT_EQ(outcome.stops, baseline[a].stops);
+            } else if (currentHasLines) {
+                EXPECT_EQ(localsOf(outcome.stops.back()), localsOf(baseline[a].stops.back()));
+            }
         }
         SCOPED_TRACE("an invalid answer");
         ASSERT_NO_FATAL_FAILURE(stopInTheLoop());
@@ -688,7 +867,7 @@ End Function
         EXPECT_EQ(host_.lastError(), "Invalid value returned by KRL_DBG_OnDebugStep()");
     }
     // Steps into stop inside adjust, steps over do not.
-    EXPECT_GT(alone[2].stops.size(), alone[1].stops.size());
+    EXPECT_GT(alone[kLoopLine][2].stops.size(), alone[kLoopLine][1].stops.size());
     api().KRL_ClearBreakPoints();
     api().KRL_EndDebug(host_.context());
 }
