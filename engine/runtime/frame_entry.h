@@ -37,10 +37,10 @@ inline bool frameFitsEveryStack(const Context& ctx, const FunctionEntry& target,
 // Context::quickEntryLimit. While no frame in use may reach the last frame cell of an array stack, that limit is the
 // int stack's last frame cell, and the stacks that the function's flags leave out are not looked at: a frame of no
 // cells fits on each, as none is full (the selection of the run's entry point found room on every stack, and frames
-// stay below the full stack), and so does the one array cell at a time of the function's element reads, as no array
-// stack's top is on its last frame cell. Otherwise the limit fails every entry, which its caller then makes with
-// every stack checked (enterCheckingEveryStack, or kEveryStackChecked after frameFitsEveryStack). An entry whose frame
-// may reach the last frame cell of an array stack brings that state about.
+// stay below the full stack), and so do the function's element reads, which take one array cell at a time, as no
+// array stack's top stands on its last frame cell. Otherwise the limit fails every entry, which its caller then makes
+// again with every stack checked (enterCheckingEveryStack). An entry whose frame may reach the last frame cell of an
+// array stack brings that state about.
 template <bool kEveryStackChecked = false>
 __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const FunctionEntry& target, int32_t*& it,
                                                       float*& ft, Text*& st, ObjectHeader**& ot) {
