@@ -36,6 +36,7 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
       extensions(createExtensions()),
       builtins(bindBuiltins(extensions)),
       resumption(idleResumption()) {
+    noFrameReachesArrayBound();
     mappedModules.reserve(20);
 }
 
@@ -175,12 +176,13 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     }
     // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
     if (aboveRun && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
+    // Once the frames that may reach the last frame cell of an array stack have returned, entries are quick again.
+    if (frames.used() <= arrayBoundFrom) noFrameReachesArrayBound();
     if (frames.used() + 2 > kCallFrames - 1) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }
-    if (!frameFitsEveryStack(*this, callee) ||
-        !enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
+    if (!enterCheckingEveryStack(*this, callee)) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }

@@ -34,6 +34,8 @@ struct RequestSite;
 inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
+// The run loop's own: a call was entered out of the loop, which goes on from the context's state.
+inline constexpr int kRunEnteredCheckingEveryStack = -2;
 // The run result of a debugger stop: the host pushes what KRL_OnDebugStep answers and runs again.
 inline constexpr int kRunDebugStop = 30;
 // What a step of the debugger answers when the run goes on.
@@ -170,6 +172,26 @@ public:
     ValueStack<ObjectHeader*> objects;
     std::array<ValueStack<ScriptArray*>, ARRAY_CLASS_COUNT> arrays;
     FrameStack frames;
+
+    // Entering a function checks the int cells its frame reaches against `quickEntryLimit` first (frame_entry.h):
+    // the int stack's last frame cell while no frame in use may reach the last frame cell of an array stack, so that a
+    // function whose only array cells are those its element reads take one at a time (FunctionEntry::scalarsOnly) is
+    // entered without a look at the array stacks, whose tops then lie below their last frame cells; 0 while such a
+    // frame is in use, so that every entry checks its function's room on every stack. `arrayBoundFrom` is the fewest
+    // frames that were in use when such a frame was entered (kCallFrames: none), so that a selection finds such frames
+    // returned when no more are in use.
+    uintptr_t quickEntryLimit = 0;
+    int arrayBoundFrom = 0;
+    // The frame entered at `height` frames may reach the last frame cell of an array stack.
+    void frameReachesArrayBound(int height) {
+        quickEntryLimit = 0;
+        if (height < arrayBoundFrom) arrayBoundFrom = height;
+    }
+    // No frame in use may reach the last frame cell of an array stack.
+    void noFrameReachesArrayBound() {
+        quickEntryLimit = std::bit_cast<uintptr_t>(ints.lastFrameCell());
+        arrayBoundFrom = kCallFrames;
+    }
 
     Handle handle = 0;
     Handle commandSetHandle;  // the command set the context holds (0: none); looked up on use, set by holdCommandSet
@@ -329,14 +351,18 @@ public:
     // resumes the run after every command: the run loop is the only call. With no entry point selected the context
     // is idle, and an idle context's resumption is one that cannot go on (it is set when the context is made or its
     // failed runs end, and comes back when an entry point returns into it), so the check covers that case too.
+    // A call that the loop leaves to be entered out of it (kRunEnteredCheckingEveryStack) goes on in a new pass.
     int run(bool withTimeOut) {
         if (!resumption.expects(ints.top, floats.top, strings.top, objects.top)) [[unlikely]] {
             const int answered = takeAnswerAside();
             if (answered != kDebugGoOn) return answered;
         }
         positionAfterRequest = false;
-        const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
-        if (result == kRunFailed) [[unlikely]] abandonFailedRun();
+        int result = withTimeOut ? runLoop<true>() : runLoop<false>();
+        if (result < 0) [[unlikely]] {
+            while (result == kRunEnteredCheckingEveryStack) result = withTimeOut ? runLoop<true>() : runLoop<false>();
+            if (result == kRunFailed) abandonFailedRun();
+        }
         return result;
     }
 

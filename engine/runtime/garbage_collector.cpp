@@ -258,7 +258,7 @@ int scheduleDeleteMethod(Context& ctx) {
         return -1;
     }
     ctx.setCurrentModule(destructor.owner->ownIndex);
-    if (!enterFrame(ctx, *destructor.entry, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top)) {
+    if (!enterCheckingEveryStack(ctx, *destructor.entry)) {
         --ctx.objects.top;
         restorePosition(ctx, caller);
         setError(kErrStackOverflow, "Stack overflow");

@@ -389,6 +389,19 @@ __attribute__((cold, noinline)) void joinSharedText(Context& ctx, const uint8_t*
     *st = joined;
 }
 
+// Enters `target` from the caller that the frame records, on the published stack tops, with every stack checked (a
+// call's entry while a frame may reach the last frame cell of an array stack, frame_entry.h): the caller's frame
+// pushed and the target's first byte the code position; false, with nothing changed, when the frame does not fit.
+__attribute__((noinline)) bool enterCallCheckingEveryStack(Context& ctx, const FunctionEntry& target,
+                                                           const CallFrame& caller) {
+    if (!ctx.frames.roomForCall() || !enterCheckingEveryStack(ctx, target)) return false;
+    ctx.frames.push(caller);
+    ctx.currentEntry = &target;
+    ctx.codePosition = target.code;
+    if (ctx.debugging) recordDebugLevel(ctx, target, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
+    return true;
+}
+
 }  // namespace
 
 // The helpers below share the loop's variables; they are always inlined, so that those variables stay in
@@ -591,6 +604,18 @@ int Context::runLoop() {
         ctx.resumption.endRun();                   \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
+    } while (0)
+// A call whose entry failed (enterEntry) is entered out of the loop with every stack checked while a frame may reach
+// the last frame cell of an array stack (the quick entry then fails every call, frame_entry.h); the run goes on from
+// the callee's first byte, in a new pass of the loop, when its frame fits. The caller's frame is copied here, so that
+// the call's own need not stand in memory on every call's way.
+#define KRL_ENTER_CHECKING_EVERY_STACK(target, caller)                                                   \
+    do {                                                                                                 \
+        if (ctx.quickEntryLimit == 0) {                                                                  \
+            publish();                                                                                   \
+            const CallFrame retried = (caller);                                                          \
+            if (enterCallCheckingEveryStack(ctx, (target), retried)) return kRunEnteredCheckingEveryStack; \
+        }                                                                                                \
     } while (0)
 #define KRL_FAIL(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 1, code, __VA_ARGS__)
 #define KRL_FAIL_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 5, code, __VA_ARGS__)
@@ -1056,7 +1081,10 @@ int Context::runLoop() {
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn};
-            if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
+            if (!enter(callee, caller)) {
+                KRL_ENTER_CHECKING_EVERY_STACK(mapped->functions[static_cast<std::size_t>(callee)], caller);
+                KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
+            }
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
@@ -1082,6 +1110,7 @@ int Context::runLoop() {
                 ctx.setCurrentModule(targetMapped);
             }
             if (!enter(targetFunction, caller)) {
+                KRL_ENTER_CHECKING_EVERY_STACK(target, caller);
                 resume(caller);
                 KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
             }
@@ -1742,6 +1771,7 @@ int Context::runLoop() {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }
             if (!enterEntry(method->entry, caller)) {
+                KRL_ENTER_CHECKING_EVERY_STACK(*method->entry, caller);
                 resume(caller);
                 if (deleting) deleting->flags &= ~OBJECT_DELETE_STARTED;
                 pc = callingInstruction;

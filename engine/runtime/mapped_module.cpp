@@ -282,7 +282,8 @@ CallShape FunctionEntry::pointerCallShape(int32_t runOffset) const {
 
 void MappedModule::setRoomOf(FunctionEntry& function, std::span<const uint8_t> code) {
     const FunctionRecord& record = *function.record;
-    // A function whose array stacks take cells only in its reading element steps needs no room there.
+    // A function whose array stacks take cells only in its reading element steps, one at a time, is entered without a
+    // look at the array stacks (Context::quickEntryLimit); its room counts those cells all the same.
     const bool readsOnly = arraysOnlyInReadingSteps(code, function.runCode, [&](int32_t callee) {
         const FunctionRecord* target = module->function(callee);
         return !target || target->callShape().resultClass >= VALUE_INT_ARRAY;
@@ -298,9 +299,9 @@ void MappedModule::setRoomOf(FunctionEntry& function, std::span<const uint8_t> c
         function.room[c] = frame[c];
         function.reserve[c] = locals[c] - parameters[c];
         function.frame[c] = locals[c];
-        if (c >= VALUE_INT_ARRAY && readsOnly && locals[c] == 0) function.room[c] = 0;
+        const bool readCells = c >= VALUE_INT_ARRAY && readsOnly && locals[c] == 0 && frame[c] <= 1;
         if (function.reserve[c]) function.reservesCells = true;
-        if (c != VALUE_INT && (function.room[c] || function.reserve[c] || function.frame[c])) {
+        if (c != VALUE_INT && ((function.room[c] && !readCells) || function.reserve[c] || function.frame[c])) {
             function.intsOnly = false;
             if (c != VALUE_FLOAT) function.numbersOnly = false;
             if (c >= VALUE_INT_ARRAY) function.scalarsOnly = false;

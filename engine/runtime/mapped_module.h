@@ -36,9 +36,12 @@ struct alignas(64) FunctionEntry {
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};
-    bool intsOnly = false;     // the function needs cells of the int stack only
-    bool numbersOnly = false;  // the function needs cells of the int and float stacks only
-    bool scalarsOnly = false;  // the function needs no cells of the array stacks
+    // The stacks the function takes cells of, the array cells that its element reads take one at a time left out
+    // (setRoomOf), as a quick entry leaves them (frame_entry.h): the int stack only; the int and float stacks only;
+    // no array stack.
+    bool intsOnly = false;
+    bool numbersOnly = false;
+    bool scalarsOnly = false;
     bool reservesCells = false;  // the function has locals beyond its parameters
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset

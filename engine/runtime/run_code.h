@@ -219,9 +219,10 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code, int32_t zeroI
 
 // Whether the function whose code and run code these are puts arrays on the array stacks only in element steps that
 // read an element of a global array: such a step's general path, for an element it does not reach at once, pushes
-// the array and takes it off again at once, in the cell that every stack keeps above its frames (value_stack.h), so
-// that the function needs no room there. `callReturnsArray` tells whether a CALL of the function with that number
-// leaves an array; any other call, a command, and a step of the debugger or of records may leave one.
+// the array and takes it off again at once, one array cell at a time, which the function's entry need not check
+// while no frame may reach an array stack's last frame cell (Context::quickEntryLimit). `callReturnsArray` tells
+// whether a CALL of the function with that number leaves an array; any other call, a command, and a step of the
+// debugger or of records may leave one.
 bool arraysOnlyInReadingSteps(std::span<const uint8_t> code, std::span<const uint8_t> runCode,
                               const std::function<bool(int32_t)>& callReturnsArray);
 

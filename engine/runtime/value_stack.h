@@ -30,6 +30,9 @@ public:
     // Whether a frame of `cells` cells above `from` fits; frames stop one cell short of the full stack. One compare,
     // made on every call.
     bool roomAbove(const T* from, int32_t cells) const { return from + cells <= last_; }
+    // Whether it fits and leaves the last frame cell (the highest a frame may reach) free.
+    bool roomBelowLast(const T* from, int32_t cells) const { return from + cells < last_; }
+    const T* lastFrameCell() const { return last_; }
     int used() const { return static_cast<int>(top - block_.get()); }
     bool empty() const { return top == block_.get(); }
     bool full() const { return top > last_; }  // the top is on the stack's last cell

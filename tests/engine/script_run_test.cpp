@@ -576,6 +576,98 @@ TEST_P(ScriptRunTest, RecursionReadingAGlobalArrayAtAGlobalIndexKeepsItsLocals) 
     EXPECT_TRUE(host_.printed.empty());
 }
 
+// Element reads take array cells whatever the form of their indexes: entering a function that reads an int array
+// element, decoded (gg(j)) or not (gg(Three())), is refused with "Stack overflow" where its read would take the last
+// of the 4095 int array cells that frames may use, and goes on one cell below, through a call, a pointer call, a
+// method call, the host's selection or a call in it alike. Element reads whose index is a call keep their arrays
+// pushed while the call runs: nest keeps 23 a level, so that 178 levels keep 4094 cells, which a read around the
+// leaf's call makes 4095. A leaf that may take the last cell without doing so has the reader entered with every stack
+// checked, one that takes no array cells without; the host's selection stands above that leaf, whose frame is still
+// in use.
+TEST_P(ScriptRunTest, ElementReadsOfEveryFormAreRefusedAtTheArrayStackBound) {
+    ScriptHost host(api(), (std::string(kTestCommandSet) + "!funcpointers\n!classes\n").c_str());
+    struct Leaf {
+        const char* what;
+        const char* body;  // "{call}" stands for the reader's call
+        bool fits;
+    };
+    const Leaf leaves[] = {
+        {"4094 cells", "Return {call}", true},
+        {"4094 cells, the leaf may take the last", "If Three() = 0 Then Return gg(Three())\nReturn {call}", true},
+        {"4095 cells", "Return gg({call})", false},
+    };
+    struct Way {
+        const char* what;
+        std::string call;      // the leaf's
+        std::string selected;  // what the host selects while the leaf's Get() waits, if anything
+    };
+    std::string nested = "deep(n - 1)";
+    for (int i = 0; i < 23; ++i) nested = "gg(" + nested + ")";
+    for (const std::string reader : {"decoded", "undecoded"}) {
+        const Way ways[] = {{"call", reader + "(3)", ""},
+                            {"pointer call", "p(3)", ""},
+                            {"method call", "r\\" + reader + "(3)", ""},
+                            {"host's selection", "Get()", reader},
+                            {"call in the host's selection", "Get()", "calls"}};
+        for (const Way& way : ways) {
+            for (const Leaf& leaf : leaves) {
+                SCOPED_TRACE(reader + ", " + way.what + ", " + leaf.what);
+                std::string body = leaf.body;
+                body.replace(body.find("{call}"), 6, way.call);
+                const std::string script =
+                    "Dim gg%(3)\n"
+                    "Function Three%()\nReturn 3\nEnd Function\n"
+                    "Function decoded%(j%)\nReturn gg(j)\nEnd Function\n"
+                    "Function undecoded%(j%)\nReturn gg(Three())\nEnd Function\n"
+                    "Function calls%(j%)\nReturn " + reader + "(j)\nEnd Function\n"
+                    "Type Reader\n"
+                    "Method decoded%(j%)\nReturn gg(j)\nEnd Method\n"
+                    "Method undecoded%(j%)\nReturn gg(Three())\nEnd Method\n"
+                    "End Type\n"
+                    "Function leaf%()\nLocal p%(j%) = " + reader + "\nLocal r.Reader = New Reader\n" + body +
+                    "\nEnd Function\n"
+                    "Function deep%(n%)\nIf n = 0 Then Return leaf()\nReturn nest(n)\nEnd Function\n"
+                    "Function nest%(n%)\nReturn " + nested + "\nEnd Function\n"
+                    "Local i%\nFor i = 0 To 3\ngg(i) = i\nNext\n";
+                host.renewContext();
+                const KRL_Module module = host.load(script);
+                ASSERT_NE(module, 0u);
+                ASSERT_EQ(host.run(module), 0) << lastError();
+                const auto selects = [&](const std::string& function) {
+                    const int entry = api().KRL_FindEntryPoint(host.context(), module, function.c_str());
+                    return api().KRL_SelectEntryPoint(entry);
+                };
+                pushInt(178);
+                ASSERT_EQ(selects("deep"), 1) << lastError();
+                int result = run();
+                bool refusedSelection = false;
+                if (!way.selected.empty()) {
+                    ASSERT_EQ(result, kGetCommand) << lastError();
+                    pushInt(3);
+                    refusedSelection = selects(way.selected) == 0;
+                    if (!refusedSelection && (result = run()) == 0) {
+                        pushInt(popInt());  // the answer to Get()
+                        result = run();
+                    }
+                }
+                if (leaf.fits) {
+                    ASSERT_FALSE(refusedSelection) << lastError();
+                    ASSERT_EQ(result, 0) << lastError();
+                    EXPECT_EQ(popInt(), 3);
+                } else {
+                    // Only the reader's own selection is refused; the caller's is not, but its call is.
+                    EXPECT_EQ(refusedSelection, way.selected == reader);
+                    if (!refusedSelection) {
+                        EXPECT_EQ(result, -1);
+                    }
+                    EXPECT_EQ(lastCode(), 13);
+                    EXPECT_EQ(lastError(), "Stack overflow");
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param == kFullEdition ? "Full" : "Runtime");
