@@ -48,7 +48,7 @@ const std::vector<Probe>& probes() {
         {"x = a(j - k)", "x = a(j - k)"},
         {"x = a(j + g), g a global", "x = a(j + g)"},
         {"x = a(j - g + 1)", "x = a(j - g + 1)"},
-        {"x = a(j + i + 1)", "x = a(j + i + 1)"},
+        {"x = a(j + k + 1)", "x = a(j + k + 1)"},
         {"x = a(j - k) + y", "x = a(j - k) + y"},
         {"a(j + i) = x", "a(j + i) = x"},
         {"a(j + i) = a(j + i) + 1", "a(j + i) = a(j + i) + 1"},

@@ -2044,11 +2044,11 @@ int Context::runLoop() {
         }
         // The element of a global array or an array field of an object in a local at an index per dimension, each
         // a local, a local plus or minus a constant, a constant, an int global plus or minus a constant, or two of
-        // these variables added or subtracted, decoded when the run code was made (run_code.h); any other case runs the element access's general path with the
-        // array and the indexes pushed, as the sequence's own instructions would. Without the element access after
-        // the indexes, the array and the indexes are pushed and what follows runs, save an element stored from an
-        // int load that the step decoded or from a float local, which is stored at once, and an element copied or
-        // updated in place (element_step::Update).
+        // these variables added or subtracted, decoded when the run code was made (run_code.h); any other case runs
+        // the element access's general path with the array and the indexes pushed, as the sequence's own
+        // instructions would. Without the element access after the indexes, an element stored from an int load that
+        // the step decoded or from a float local is stored at once, and an element copied or updated in place
+        // (element_step::Update); any other case pushes the array and the indexes and what follows runs.
 #define KRL_ELEMENT_STEP(name, arrayClass, onFound) KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onFound, onFound)
 // A step over its own bytes that reads (the element access follows its indexes) or not, at n indexes of one
 // variable or with an index of two (pairs), goes on in code made for it. The shapes are tested in turn, the
@@ -2100,7 +2100,6 @@ int Context::runLoop() {
         KRL_GO_BY_SHAPE(arrayClass, onFound, false, 3, false);                                                         \
         KRL_GO_BY_SHAPE(arrayClass, onFound, false, 4, false);                                                         \
         int32_t count;                                                                                                 \
-        uint32_t form;                                                                                                 \
         if (operand > 0) {                                                                                             \
             KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1, true);                                                       \
             KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2, true);                                                      \
@@ -2108,12 +2107,13 @@ int Context::runLoop() {
             KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1, true);                                                      \
             KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3, true);                                                       \
             KRL_OWN_BYTES(arrayClass);                                                                                 \
-            form = pc[element_step::kFormByte];                                                                        \
+            count = element_step::countOf(pc[element_step::kFormByte]);                                                \
+            if (pc[element_step::kFormByte] & element_step::kPairs) goto name##_pairs;                                 \
         } else {                                                                                                       \
             const auto packed = ~static_cast<uint32_t>(operand);                                                       \
             const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
             const uint32_t source = packed & element_step::kFieldSource;                                               \
-            form = record[element_step::kRecordForm];                                                                  \
+            count = element_step::countOf(record[element_step::kRecordForm]);                                          \
             at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
             entries = record + element_step::kEntries;                                                                 \
             if (source != element_step::kFieldSource) {                                                                \
@@ -2122,9 +2122,11 @@ int Context::runLoop() {
                    which holds 0 */                                                                                    \
                 it[element_step::kConstantCell] =                                                                      \
                     mapped->intGlobals[static_cast<std::size_t>(operandAt(record + element_step::kObject))];           \
+                if (record[element_step::kRecordForm] & element_step::kPairs) goto name##_pairs;                       \
             } else {                                                                                                   \
-                /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
-                   count is checked, leaves the field's read to run and report, after the object's load */             \
+                /* an array field (no index of two variables): a null or deleted object, or one without the field, or  \
+                   a field whose dimension count is checked, leaves the field's read to run and report, after the      \
+                   object's load */                                                                                    \
                 ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                  \
                 const FieldSlot* field =                                                                               \
                     fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});      \
@@ -2137,13 +2139,11 @@ int Context::runLoop() {
                 it[element_step::kConstantCell] = 0;                                                                   \
             }                                                                                                          \
         }                                                                                                              \
-        count = element_step::countOf(form);                                                                           \
-        if (form & element_step::kPairs) {                                                                             \
-            if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, true);                     \
-            KRL_STEP_OTHER(arrayClass, count, true);                                                                   \
-        }                                                                                                              \
         if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, false);                        \
         KRL_STEP_OTHER(arrayClass, count, false);                                                                      \
+    name##_pairs:                                                                                                      \
+        if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, true);                         \
+        KRL_STEP_OTHER(arrayClass, count, true);                                                                       \
     }
 // A step over its own bytes: the array, the instruction after the indexes, the entries, and the cell that constant
 // indexes read: 0, or for a step with an int global index, the global's value, both read from the int globals.

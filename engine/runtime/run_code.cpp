@@ -240,7 +240,8 @@ struct DecodedIndex {
 // indexes the step pushes, which it does not push while it reads them, and the second variable's local below the
 // first variable's value too. A constant and an int global read the same cell (kConstantCell), so a step takes
 // either constants or one global, not both; `global` is the step's int global so far (-1 for none, kConstantCell's
-// use by a constant for -2), and the index's own.
+// use by a constant for -2), and the index's own. Without `pairs` (an array field's step, whose record keeps its code
+// as it was) no index takes a second variable.
 struct IndexDecoded {
     DecodedIndex index;
     int end = -1;
@@ -274,7 +275,7 @@ bool addedConstantAt(const InstructionWalk& walk, int i, uint32_t& added) {
     return true;
 }
 
-IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global) {
+IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global, bool pairs) {
     const auto held = [](uint32_t constant) {
         return static_cast<int32_t>(constant) == static_cast<int16_t>(constant);
     };
@@ -295,7 +296,7 @@ IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32
     if (!held(constant)) return {};
     // A second variable added or subtracted, as its load sees the stack with the first one's value pushed.
     const int op = walk.opcode(end + 1);
-    if ((op == IADD || op == ISUB) && variableCellAt(walk, end, pushed + 1, own, index.second)) {
+    if (pairs && (op == IADD || op == ISUB) && variableCellAt(walk, end, pushed + 1, own, index.second)) {
         index.sign = op == IADD ? 1 : -1;
         end += 2;
         uint32_t after = 0;
@@ -341,13 +342,13 @@ uint32_t followerAt(const InstructionWalk& walk, int i, int cls) {
 
 // The sequences that begin with the load of an array, a global (GAxLOAD) or the array field of an object in a local
 // (LRLOAD; AxGETFIELD), and go on with any number of indexes, each a local or int global, plus or minus a constant,
-// plus or minus a second one (decodeIndexAt), or a constant, or {0, 1}. With an element access after the indexes: the element read, and what takes it at once.
-// Without one: the array and the indexes pushed for what follows them (an element stored, or read and stored back,
-// or an index the step does not decode), told apart from the reads by the instruction after the indexes, which never
-// begins a sequence when it is an element access and so keeps its opcode. The indexes are every such load in a row:
-// the step goes on while it finds one, so a load that follows the indexes (the value an element store takes, "c(i,
-// j) = s") counts among them, and is pushed as its instruction would push it. The instruction after the indexes is
-// never the last one (the step looks one instruction into what follows).
+// plus or minus a second one (decodeIndexAt), or a constant, or {0, 1}. With an element access after the indexes:
+// the element read, and what takes it at once. Without one: an element stored at once, or the array and the index
+// pushed for what follows them (a global array at one local index), told apart from the reads by the instruction
+// after the indexes, which never begins a sequence when it is an element access and so keeps its opcode. The
+// indexes are every such load in a row: the step goes on while it finds one, so a load that follows the indexes (the
+// value an element store takes, "d(i, j) = m") counts among them, and is pushed as its instruction would push it.
+// The instruction after the indexes is never the last one (the step looks one instruction into what follows).
 ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i);
 
 // How the store step at instruction i, `store`, stores the int element that the step at instruction `read` reads
@@ -388,7 +389,7 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     // An array field's record holds its object where a global array's holds the int global (placeElementStep).
     int32_t global = field ? kConstantsTaken : kNoGlobal;
     while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
-        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global);
+        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field);
         if (index.end < 0) break;
         step.indexes.push_back(index.index);
         access = index.end;
@@ -415,7 +416,14 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
             step.follower = sameElementUpdate(walk, i, access, step);
             if (step.follower != element_step::NO_UPDATE) step.plain = false;
         }
-        return step;
+        // A step that neither reads nor stores at once would only push the array and the indexes, which their own
+        // loads do for less than the step's way to its shape; it is left to them, save a global array at one local
+        // index, whose step pushes both as the loads would.
+        const bool storesAtOnce =
+            step.follower != element_step::NO_UPDATE ||
+            (cls == 0 && walk.opcode(access) == ISETELT && step.indexes.size() >= 2) ||
+            (cls == 1 && walk.opcode(access) == LFLOAD && walk.opcode(access + 1) == FSETELT);
+        return step.plain || storesAtOnce ? step : ElementStepDecoded{};
     }
     const int read = access + 1 - i;
     step.reads = true;

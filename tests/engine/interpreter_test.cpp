@@ -1082,19 +1082,20 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
         const char* what;
         std::function<void(Assembler&, int32_t)> index;  // the index's instructions with p cells pushed
         std::function<int32_t(uint32_t, uint32_t, uint32_t)> value;  // the index of i, j and g
+        bool global;  // whether the index reads g
     };
     const Form forms[] = {
         {"j + i", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(LILOAD, 3 + p).op(IADD); },
-         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j + i); }},
+         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j + i); }, false},
         {"j - i", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(LILOAD, 3 + p).op(ISUB); },
-         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - i); }},
+         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - i); }, false},
         {"j + g", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(GILOAD, 0).op(IADD); },
-         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(j + g); }},
+         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(j + g); }, true},
         {"g - j + 1", [](Assembler& c, int32_t p) { c.op(GILOAD, 0).op(LILOAD, 2 + p).op(ISUB).op(ICONST, 1).op(IADD); },
-         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(g - j + 1); }},
+         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(g - j + 1); }, true},
         {"j - 1 + i", [](Assembler& c, int32_t p) {
              c.op(LILOAD, 1 + p).op(ICONST, 1).op(ISUB).op(LILOAD, 3 + p).op(IADD);
-         }, [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - 1 + i); }},
+         }, [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - 1 + i); }, false},
     };
     // Each access leaves an int: the element at the index (1-D) or at (i, index) (2-D) after what it did.
     enum Access { READ, READ_2D, STORE, READ_AND_STORE, READ_JUMPED_OVER, READ_JUMPED_INTO };
@@ -1165,13 +1166,17 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
                 const std::string what = std::string(form.what) + ", " + kAccessNames[a] + " at i " +
                                          std::to_string(v.i) + ", j " + std::to_string(v.j) + ", g " +
                                          std::to_string(v.g);
-                // The step took the index of two variables: over its own bytes, or in a record.
+                // The step took the index of two variables: over its own bytes, or in a record. An element read and
+                // stored back at an index that reads g is updated by its instructions, the read a step of its own.
                 const std::vector<uint8_t>& code =
                     engine().findContext(context_)->mappedModules.back()->functions[0].runCode;
-                ASSERT_EQ(code[step], int{run::INT_ELEMENT}) << what;
+                const bool updatedApart = access == READ_AND_STORE && form.global;
+                ASSERT_EQ(code[step], updatedApart ? int{GAILOAD} : int{run::INT_ELEMENT}) << what;
                 int32_t operand;
                 std::memcpy(&operand, &code[step + 1], sizeof operand);
-                if (access < READ_JUMPED_OVER) {
+                if (updatedApart) {
+                    EXPECT_EQ(operand, 0) << what;
+                } else if (access < READ_JUMPED_OVER) {
                     ASSERT_GT(operand, 0) << what;
                     EXPECT_TRUE(code[step + 1 + element_step::kFormByte] & element_step::kPairs) << what;
                 } else {
