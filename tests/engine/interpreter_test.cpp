@@ -1097,10 +1097,16 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
              c.op(LILOAD, 1 + p).op(ICONST, 1).op(ISUB).op(LILOAD, 3 + p).op(IADD);
          }, [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - 1 + i); }, false},
     };
-    // Each access leaves an int: the element at the index (1-D) or at (i, index) (2-D) after what it did.
-    enum Access { READ, READ_2D, STORE, READ_AND_STORE, READ_JUMPED_OVER, READ_JUMPED_INTO };
-    constexpr const char* kAccessNames[] = {"read", "read (i, index)", "store j", "read and store back + 1",
-                                            "read, a jump among its bytes", "read from a jump among its bytes"};
+    // Each access leaves an int: the element at the index (1-D) or at (i, index) (2-D) after what it did; global
+    // array 2 holds no array.
+    enum Access { READ, READ_2D, STORE, READ_AND_STORE, READ_NO_ARRAY, READ_JUMPED_OVER, READ_JUMPED_INTO };
+    constexpr const char* kAccessNames[] = {"read",
+                                            "read (i, index)",
+                                            "store j",
+                                            "read and store back + 1",
+                                            "read of no array",
+                                            "read, a jump among its bytes",
+                                            "read from a jump among its bytes"};
     const auto tail = [](Assembler& c, const Form& form, Access access) {
         const auto read = [&](int32_t array) {
             c.op(GAILOAD, array);
@@ -1111,6 +1117,7 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
         switch (access) {
             case READ: read(0); break;
             case READ_2D: read(1); break;
+            case READ_NO_ARRAY: read(2); break;
             case STORE:
                 c.op(GAILOAD, 0);
                 form.index(c, 0);
@@ -1159,7 +1166,7 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
                 tail(main, form, access);
                 main.op(IRET);
                 SlotCounts globals = ints(1);
-                globals[VALUE_INT_ARRAY] = 2;
+                globals[VALUE_INT_ARRAY] = 3;
                 const KRL_Module module = map("pair" + std::to_string(n++) + ".bbm",
                                               {FunctionDraft{"_main", "_main%()", main, {}, ints(3), depthOf(8)}},
                                               globals);
@@ -1183,6 +1190,10 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
                     EXPECT_LT(operand, 0) << what;
                 }
                 const bool inside = index >= 0 && index <= 3;
+                if (access == READ_NO_ARRAY) {
+                    expectElementCase(module, what.c_str(), 0, "Line 9 of file 'test.bas': Array does not exist");
+                    continue;
+                }
                 if (access == READ_2D) {
                     const bool found = v.i >= 0 && v.i <= 2 && inside;
                     expectElementCase(module, what.c_str(), v.i == 1 && index == 2 ? 42 : 0,
