@@ -2101,14 +2101,18 @@ int Context::runLoop() {
         KRL_GO_BY_SHAPE(arrayClass, onFound, false, 4, false);                                                         \
         int32_t count;                                                                                                 \
         if (operand > 0) {                                                                                             \
-            KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1, true);                                                       \
-            KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2, true);                                                      \
-            KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2, true);                                                       \
-            KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1, true);                                                      \
-            KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3, true);                                                       \
+            if (KRL_TAKES_PAIRS(arrayClass)) {                                                                         \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1, true);                                                   \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2, true);                                                  \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2, true);                                                   \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1, true);                                                  \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3, true);                                                   \
+            }                                                                                                          \
             KRL_OWN_BYTES(arrayClass);                                                                                 \
             count = element_step::countOf(pc[element_step::kFormByte]);                                                \
-            if (pc[element_step::kFormByte] & element_step::kPairs) goto name##_pairs;                                 \
+            if (KRL_TAKES_PAIRS(arrayClass) && (pc[element_step::kFormByte] & element_step::kPairs)) {                \
+                goto name##_pairs;                                                                                     \
+            }                                                                                                          \
         } else {                                                                                                       \
             const auto packed = ~static_cast<uint32_t>(operand);                                                       \
             const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
@@ -2122,7 +2126,9 @@ int Context::runLoop() {
                    which holds 0 */                                                                                    \
                 it[element_step::kConstantCell] =                                                                      \
                     mapped->intGlobals[static_cast<std::size_t>(operandAt(record + element_step::kObject))];           \
-                if (record[element_step::kRecordForm] & element_step::kPairs) goto name##_pairs;                       \
+                if (KRL_TAKES_PAIRS(arrayClass) && (record[element_step::kRecordForm] & element_step::kPairs)) {       \
+                    goto name##_pairs;                                                                                 \
+                }                                                                                                      \
             } else {                                                                                                   \
                 /* an array field (no index of two variables): a null or deleted object, or one without the field, or  \
                    a field whose dimension count is checked, leaves the field's read to run and report, after the      \
@@ -2142,9 +2148,13 @@ int Context::runLoop() {
         if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, false);                        \
         KRL_STEP_OTHER(arrayClass, count, false);                                                                      \
     name##_pairs:                                                                                                      \
-        if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, true);                         \
-        KRL_STEP_OTHER(arrayClass, count, true);                                                                       \
+        if (KRL_TAKES_PAIRS(arrayClass)) {                                                                             \
+            if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, true);                     \
+            KRL_STEP_OTHER(arrayClass, count, true);                                                                   \
+        }                                                                                                              \
     }
+// Whether steps over arrays of the class take indexes of two variables: int and float ones (run_code.h).
+#define KRL_TAKES_PAIRS(arrayClass) (int{arrayClass} <= ARRAY_FLOAT)
 // A step over its own bytes: the array, the instruction after the indexes, the entries, and the cell that constant
 // indexes read: 0, or for a step with an int global index, the global's value, both read from the int globals.
 #define KRL_OWN_BYTES(arrayClass)                                                                                      \
@@ -2315,6 +2325,7 @@ int Context::runLoop() {
 #undef KRL_OWN_STEP
 #undef KRL_STEP_READ
 #undef KRL_STEP_OTHER
+#undef KRL_TAKES_PAIRS
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and

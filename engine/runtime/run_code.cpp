@@ -240,8 +240,8 @@ struct DecodedIndex {
 // indexes the step pushes, which it does not push while it reads them, and the second variable's local below the
 // first variable's value too. A constant and an int global read the same cell (kConstantCell), so a step takes
 // either constants or one global, not both; `global` is the step's int global so far (-1 for none, kConstantCell's
-// use by a constant for -2), and the index's own. Without `pairs` (an array field's step, whose record keeps its code
-// as it was) no index takes a second variable.
+// use by a constant for -2), and the index's own. Without `pairs` (an array field's step, whose record keeps its way
+// as it was, and a text or object array's, whose steps keep their code) no index takes a second variable.
 struct IndexDecoded {
     DecodedIndex index;
     int end = -1;
@@ -389,7 +389,8 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     // An array field's record holds its object where a global array's holds the int global (placeElementStep).
     int32_t global = field ? kConstantsTaken : kNoGlobal;
     while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
-        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field);
+        const IndexDecoded index =
+            decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field && cls <= 1);
         if (index.end < 0) break;
         step.indexes.push_back(index.index);
         access = index.end;

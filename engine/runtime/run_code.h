@@ -49,12 +49,12 @@ namespace kestrel {
 // j)"), where an index is LILOAD local or GILOAD int global, followed by ICONST c; IADD or ISUB when they come next
 // (a variable plus or minus a constant), and then by the load of a second one and IADD or ISUB, another ICONST c;
 // IADD or ISUB after them too ("a(j + i)", "best(w - wi)", "d(i, j - g + 1)"), or ICONST c that no arithmetic or
-// comparison takes (an array field's index takes no second variable). The same opcode on the load and indexes with
-// no element access after them stores an element at once: an int one stored from such a load ("d(i, j) = m", whose
-// value the step takes for one more index), a float one stored from a float local ("c(i, j) = s"), or one copied or
-// updated in place (element_step::Update); other than that, only a global array at one local index has such a step,
-// which pushes the array and the index for what follows ("a(i) = f(x)"). The indexes are decoded when the run code
-// is made (element_step).
+// comparison takes (only an int or float global array's index takes a second variable). The same opcode on the load
+// and indexes with no element access after them stores an element at once: an int one stored from such a load ("d(i,
+// j) = m", whose value the step takes for one more index), a float one stored from a float local ("c(i, j) = s"), or
+// one copied or updated in place (element_step::Update); other than that, only a global array at one local index has
+// such a step, which pushes the array and the index for what follows ("a(i) = f(x)"). The indexes are decoded when
+// the run code is made (element_step).
 // FLOAT_FIELD_OF_ELEMENT: the load of an object array; indexes; RGETELT; FGETFIELD field, the float field of that
 // element pushed ("heap(c)\time").
 // TEXT_ELEMENT_EQUALITY_BRANCH: the load of a text array; indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF,
