@@ -566,40 +566,43 @@ TEST_P(ScriptRunTest, ComparisonsBranchByOperandKindAndOutcome) {
     }
 }
 
-// A recursive function that reads a global array at a global index and keeps locals of every kind: its result,
-// each call's locals kept across the calls it makes, and a read past the array's last in the deepest call failing on
-// its line.
+// A recursive function that reads a global array at a global index, or at the global plus a local, and keeps locals
+// of every kind: its result, each call's locals kept across the calls it makes, and a read past the array's last in
+// the deepest call failing on its line.
 TEST_P(ScriptRunTest, RecursionReadingAGlobalArrayAtAGlobalIndexKeepsItsLocals) {
-    const std::string functions =
-        "Dim tk%(20), grid%(3, 3)\n"
-        "Global pos%\n"
-        "Function walk%(depth%)\n"
-        "    Local here%, f# = 0.5, s$ = \"d\" + depth, other%\n"
-        "    here = tk(pos) + grid(pos Mod 4, 1)\n"
-        "    pos = pos + 1\n"
-        "    If depth > 0 Then other = walk(depth - 1)\n"
-        "    If s <> \"d\" + depth Or f <> 0.5 Then Return -1\n"
-        "    Return here * 100 + other Mod 100\n"
-        "End Function\n"
-        "Local i%\n"
-        "For i = 0 To 20\n"
-        "    tk(i) = i * 3\n"
-        "Next\n"
-        "grid(2, 1) = 1000\n";
-    // walk at pos p returns (3p, plus 1000 where p Mod 4 is 2) * 100 plus the next call's result Mod 100.
-    int expected = 0;
-    for (int p = 5; p >= 0; --p) expected = (3 * p + (p % 4 == 2 ? 1000 : 0)) * 100 + expected % 100;
-    host_.renewContext();
-    host_.printed.clear();
-    ASSERT_EQ(host_.runScript(functions + "Print walk(5) + \",\" + pos\n"), 0) << lastError();
-    EXPECT_EQ(host_.printed, std::vector<std::string>{std::to_string(expected) + ",6"});
+    for (const std::string index : {"pos", "pos + zero"}) {
+        const std::string functions =
+            "Dim tk%(20), grid%(3, 3)\n"
+            "Global pos%\n"
+            "Function walk%(depth%)\n"
+            "    Local here%, f# = 0.5, s$ = \"d\" + depth, other%, zero%\n"
+            "    here = tk(" + index + ") + grid(pos Mod 4, 1)\n"
+            "    pos = pos + 1\n"
+            "    If depth > 0 Then other = walk(depth - 1)\n"
+            "    If s <> \"d\" + depth Or f <> 0.5 Then Return -1\n"
+            "    Return here * 100 + other Mod 100\n"
+            "End Function\n"
+            "Local i%\n"
+            "For i = 0 To 20\n"
+            "    tk(i) = i * 3\n"
+            "Next\n"
+            "grid(2, 1) = 1000\n";
+        // walk at pos p returns (3p, plus 1000 where p Mod 4 is 2) * 100 plus the next call's result Mod 100.
+        int expected = 0;
+        for (int p = 5; p >= 0; --p) expected = (3 * p + (p % 4 == 2 ? 1000 : 0)) * 100 + expected % 100;
+        host_.renewContext();
+        host_.printed.clear();
+        ASSERT_EQ(host_.runScript(functions + "Print walk(5) + \",\" + pos\n"), 0) << index << lastError();
+        EXPECT_EQ(host_.printed, std::vector<std::string>{std::to_string(expected) + ",6"}) << index;
 
-    host_.renewContext();
-    host_.printed.clear();
-    ASSERT_EQ(host_.runScript(functions + "pos = 16\nPrint walk(5)\n"), -1);
-    EXPECT_EQ(lastCode(), 10);
-    EXPECT_EQ(lastError(), "Line 5 of file '<string>': Index #1 out of bound, found 21 but should be in [0..20]");
-    EXPECT_TRUE(host_.printed.empty());
+        host_.renewContext();
+        host_.printed.clear();
+        ASSERT_EQ(host_.runScript(functions + "pos = 16\nPrint walk(5)\n"), -1) << index;
+        EXPECT_EQ(lastCode(), 10) << index;
+        EXPECT_EQ(lastError(), "Line 5 of file '<string>': Index #1 out of bound, found 21 but should be in [0..20]")
+            << index;
+        EXPECT_TRUE(host_.printed.empty()) << index;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),
