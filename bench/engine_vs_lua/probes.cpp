@@ -1,5 +1,6 @@
 // The one-statement probes and the program around them: global arrays of every kind and rank, locals set to
-// in-range indexes, and functions for the calls: f, and h0 and h, which differ in an array read they do not reach.
+// in-range indexes, an object with an array field, and functions for the calls: f, and h0 and h, which differ in an
+// array read they do not reach.
 #include "probes.h"
 
 #include <cstdio>
@@ -43,6 +44,25 @@ const std::vector<Probe>& probes() {
         {"x = f(j), a call and return", "x = f(j)"},
         {"x = h0(j), a call, no arrays", "x = h0(j)"},
         {"x = h(j), a call, a(g) unread", "x = h(j)"},
+        {"x = a(j + i)", "x = a(j + i)"},
+        {"x = a(j - k)", "x = a(j - k)"},
+        {"x = a(j + g), g a global", "x = a(j + g)"},
+        {"x = a(j - g + 1)", "x = a(j - g + 1)"},
+        {"x = a(j + k + 1)", "x = a(j + k + 1)"},
+        {"x = a(j - k) + y", "x = a(j - k) + y"},
+        {"a(j + i) = x", "a(j + i) = x"},
+        {"a(j + i) = a(j + i) + 1", "a(j + i) = a(j + i) + 1"},
+        {"a(j + i) = a(j)", "a(j + i) = a(j)"},
+        {"x = d(i, j + i)", "x = d(i, j + i)"},
+        {"x = d(k + 1, j - k)", "x = d(k + 1, j - k)"},
+        {"d(i, j + i) = x", "d(i, j + i) = x"},
+        {"x = e(i, k, j + k)", "x = e(i, k, j + k)"},
+        {"e(i, k, j + k) = x", "e(i, k, j + k) = x"},
+        {"x = a(j * k), not decoded", "x = a(j * k)"},
+        {"x = a(j Mod y), not decoded", "x = a(j Mod y)"},
+        {"x = a(f(j)), not decoded", "x = a(f(j))"},
+        {"x = o\\c[j], an array field", "x = o\\c[j]"},
+        {"x = o\\c[j + i]", "x = o\\c[j + i]"},
     };
     return list;
 }
@@ -52,6 +72,9 @@ namespace {
 std::string probeScript(const Probe& probe, int rounds) {
     return "Dim a%(1002), b#(1002), d%(3, 1002), e%(3, 3, 1002)\n"
            "Global g%\n"
+           "Type Holder\n"
+           "    Field c%[1002]\n"
+           "End Type\n"
            "Function f%(n%)\n"
            "    Return n\n"
            "End Function\n"
@@ -66,6 +89,7 @@ std::string probeScript(const Probe& probe, int rounds) {
            "Function bench%()\n"
            "    Local r%, i% = 2, j%, k% = 1, x%, y% = 5\n"
            "    Local v#, w# = -1.0\n"
+           "    Local o.Holder = New Holder\n"
            "    g = 2\n"
            "    For r = 1 To " +
            std::to_string(rounds) +

@@ -209,26 +209,32 @@ inline float floatAt(const uint8_t* at) {
 }
 
 // Index d of an element step whose entries are at `entries` (run_code.h), the int stack's top at `it` as the step
-// began.
+// began; `pairs`: entries of indexes of two variables (element_step::kPairs).
+template <bool pairs>
 inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
-    const uint8_t* entry = entries + element_step::kEntrySize * d;
+    const uint8_t* entry = entries + element_step::entrySize(pairs) * d;
     int16_t constant;
     std::memcpy(&constant, entry + 1, sizeof constant);
-    return static_cast<int32_t>(static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) +
-                                static_cast<uint32_t>(int32_t{constant}));
+    auto index = static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) + static_cast<uint32_t>(int32_t{constant});
+    if constexpr (pairs) {
+        index += static_cast<uint32_t>(it[static_cast<int8_t>(entry[3])]) *
+                 static_cast<uint32_t>(int32_t{static_cast<int8_t>(entry[4])});
+    }
+    return static_cast<int32_t>(index);
 }
 
 // Finds the cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the
 // array; false when the array has another number of dimensions or an index lies outside its dimension. One, two
 // and three indexes check their bounds and the array's rank against the counts' copies the array keeps.
+template <bool pairs>
 __attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& array, const uint8_t* entries,
                                                             int32_t count, const int32_t* it, std::ptrdiff_t& cell) {
-    const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
+    const auto i = static_cast<uint32_t>(decodedIndex<pairs>(entries, 0, it));
     if (count == 1) {
         cell = i;
         return i < static_cast<uint32_t>(array.lineCount);
     }
-    const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+    const auto j = static_cast<uint32_t>(decodedIndex<pairs>(entries, 1, it));
     const auto width = static_cast<uint32_t>(array.firstCount);
     if (count == 2) {
         if (i >= width || j >= static_cast<uint32_t>(array.planeLastCount)) return false;
@@ -236,7 +242,7 @@ __attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& ar
         return true;
     }
     if (count == 3) {
-        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
+        const auto k = static_cast<uint32_t>(decodedIndex<pairs>(entries, 2, it));
         const auto height = static_cast<uint32_t>(array.secondCount);
         if (i >= width || j >= height || k >= static_cast<uint32_t>(array.spaceLastCount)) return false;
         cell = static_cast<std::ptrdiff_t>((k * height + j) * width + i);
@@ -247,7 +253,7 @@ __attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& ar
     // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
     std::size_t found = 0;
     for (int d = count - 1; d >= 1; --d) {
-        const auto index = static_cast<uint32_t>(decodedIndex(entries, d, it));
+        const auto index = static_cast<uint32_t>(decodedIndex<pairs>(entries, d, it));
         if (index >= static_cast<uint32_t>(counts[d])) return false;
         found = (found + index) * static_cast<uint32_t>(counts[d - 1]);
     }
@@ -256,9 +262,10 @@ __attribute__((always_inline)) inline bool findDecodedCell(const ScriptArray& ar
 }
 
 // Pushes the step's `count` decoded indexes onto the int stack whose top is `it`; the new top.
+template <bool pairs>
 inline int32_t* pushDecodedIndexes(const uint8_t* entries, int32_t count, int32_t* it) {
     int32_t indexes[element_step::kMaxIndexes];
-    for (int d = 0; d < count; ++d) indexes[d] = decodedIndex(entries, d, it);
+    for (int d = 0; d < count; ++d) indexes[d] = decodedIndex<pairs>(entries, d, it);
     std::memcpy(it + 1, indexes, sizeof(int32_t) * static_cast<std::size_t>(count));
     return it + count;
 }
@@ -2066,26 +2073,29 @@ int Context::runLoop() {
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
         // The element of a global array or an array field of an object in a local at an index per dimension, each
-        // a local, a local plus or minus a constant, a constant or an int global plus or minus a constant, decoded
-        // when the run code was made (run_code.h); any other case runs the element access's general path with the
-        // array and the indexes pushed, as the sequence's own instructions would. Without the element access after
-        // the indexes, the array and the indexes are pushed and what follows runs, save an element stored from an
-        // int load that the step decoded or from a float local, which is stored at once, and an element copied or
-        // updated in place (element_step::Update).
+        // a local, a local plus or minus a constant, a constant, an int global plus or minus a constant, or two of
+        // these variables added or subtracted, decoded when the run code was made (run_code.h); any other case runs
+        // the element access's general path with the array and the indexes pushed, as the sequence's own
+        // instructions would. Without the element access after the indexes, an element stored from an int load that
+        // the step decoded or from a float local is stored at once, and an element copied or updated in place
+        // (element_step::Update); any other case pushes the array and the indexes and what follows runs.
 #define KRL_ELEMENT_STEP(name, arrayClass, onFound) KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onFound, onFound)
-// A step over its own bytes that reads (the element access follows its indexes) or not, at n indexes, goes on in
-// code made for it. The shapes are tested in turn, the commonest first; the empty asm keeps the compiler from
-// joining the tests into a jump through a table, which costs more than the first tests do.
-#define KRL_GO_BY_SHAPE(arrayClass, onFound, reads, n)                                                                 \
-    if (shape == ((reads) ? element_step::readingShape(n) : element_step::otherShape(n))) {                            \
-        KRL_OWN_STEP(arrayClass, n, reads, onFound);                                                                   \
+// A step over its own bytes that reads (the element access follows its indexes) or not, at n indexes of one
+// variable or with an index of two (pairs), goes on in code made for it. The shapes are tested in turn, the
+// commonest first; the empty asm keeps the compiler from joining the tests into a jump through a table, which costs
+// more than the first tests do.
+#define KRL_GO_BY_SHAPE(arrayClass, onFound, reads, n, pairs)                                                          \
+    if (shape == ((reads) ? element_step::readingShape(n, pairs) : element_step::otherShape(n, pairs))) {              \
+        KRL_OWN_STEP(arrayClass, n, reads, onFound, pairs);                                                            \
     }                                                                                                                  \
     __asm__("" : "+r"(shape))
 // The same with what the step does with an element found at one plain local index (`index`) of its own: the commonest
 // read pays for no test of the forms that the decoded steps take. A decoded step goes on by its shape
 // (element_step::kShapeShift): over its own bytes at one to three indexes that it reads, or at one to four that it
-// does not, to code made for its number of indexes (KRL_GO_BY_SHAPE), the others (records, more indexes) to code
-// that reads the number.
+// does not, to code made for its number of indexes (KRL_GO_BY_SHAPE); then, over its own bytes with an index of two
+// variables, at one to three indexes that it reads, or at one or two that it does not, the same way, tested after
+// every step of the other shapes has found its code; the others (records, more indexes) to code that reads the
+// number and whether an index has two variables.
 #define KRL_ELEMENT_STEP_PLAIN_APART(name, arrayClass, onPlainFound, onFound)                                          \
     KRL_OP(name) {                                                                                                     \
         const int32_t operand = operandAt(pc);                                                                         \
@@ -2112,17 +2122,27 @@ int Context::runLoop() {
         const uint8_t* entries;                                                                                        \
         const uint8_t* at;                                                                                             \
         uint32_t shape = static_cast<uint32_t>(operand) >> element_step::kShapeShift;                                  \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2);                                                                 \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3);                                                                 \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1);                                                                \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1);                                                                 \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2);                                                                \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 3);                                                                \
-        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 4);                                                                \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2, false);                                                          \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3, false);                                                          \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1, false);                                                         \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1, false);                                                          \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2, false);                                                         \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 3, false);                                                         \
+        KRL_GO_BY_SHAPE(arrayClass, onFound, false, 4, false);                                                         \
         int32_t count;                                                                                                 \
         if (operand > 0) {                                                                                             \
+            if (KRL_TAKES_PAIRS(arrayClass)) {                                                                         \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 1, true);                                                   \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, false, 2, true);                                                  \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 2, true);                                                   \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, false, 1, true);                                                  \
+                KRL_GO_BY_SHAPE(arrayClass, onFound, true, 3, true);                                                   \
+            }                                                                                                          \
             KRL_OWN_BYTES(arrayClass);                                                                                 \
             count = element_step::countOf(pc[element_step::kFormByte]);                                                \
+            if (KRL_TAKES_PAIRS(arrayClass) && (pc[element_step::kFormByte] & element_step::kPairs)) {                \
+                goto name##_pairs;                                                                                     \
+            }                                                                                                          \
         } else {                                                                                                       \
             const auto packed = ~static_cast<uint32_t>(operand);                                                       \
             const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
@@ -2132,13 +2152,17 @@ int Context::runLoop() {
             entries = record + element_step::kEntries;                                                                 \
             if (source != element_step::kFieldSource) {                                                                \
                 array = mapped->arrayGlobals[arrayClass][source];                                                      \
-                /* the cell constant indexes read, or that an int global index reads */                                \
-                const int32_t global = operandAt(record + element_step::kObject);                                      \
+                /* the cell constant indexes read: the int global an index reads, or the cell after the int globals,   \
+                   which holds 0 */                                                                                    \
                 it[element_step::kConstantCell] =                                                                      \
-                    global != 0 ? mapped->intGlobals[static_cast<std::size_t>(global - 1)] : 0;                        \
+                    mapped->intGlobals[static_cast<std::size_t>(operandAt(record + element_step::kObject))];           \
+                if (KRL_TAKES_PAIRS(arrayClass) && (record[element_step::kRecordForm] & element_step::kPairs)) {       \
+                    goto name##_pairs;                                                                                 \
+                }                                                                                                      \
             } else {                                                                                                   \
-                /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
-                   count is checked, leaves the field's read to run and report, after the object's load */             \
+                /* an array field (no index of two variables): a null or deleted object, or one without the field, or  \
+                   a field whose dimension count is checked, leaves the field's read to run and report, after the      \
+                   object's load */                                                                                    \
                 ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                  \
                 const FieldSlot* field =                                                                               \
                     fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});      \
@@ -2151,9 +2175,16 @@ int Context::runLoop() {
                 it[element_step::kConstantCell] = 0;                                                                   \
             }                                                                                                          \
         }                                                                                                              \
-        if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound);                               \
-        KRL_STEP_OTHER(arrayClass, count);                                                                             \
+        if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, false);                        \
+        KRL_STEP_OTHER(arrayClass, count, false);                                                                      \
+    name##_pairs:                                                                                                      \
+        if (KRL_TAKES_PAIRS(arrayClass)) {                                                                             \
+            if (*at == IGETELT + int{arrayClass}) KRL_STEP_READ(arrayClass, count, onFound, true);                     \
+            KRL_STEP_OTHER(arrayClass, count, true);                                                                   \
+        }                                                                                                              \
     }
+// Whether steps over arrays of the class take indexes of two variables: int and float ones (run_code.h).
+#define KRL_TAKES_PAIRS(arrayClass) (int{arrayClass} <= ARRAY_FLOAT)
 // A step over its own bytes: the array, the instruction after the indexes, the entries, and the cell that constant
 // indexes read: 0, or for a step with an int global index, the global's value, both read from the int globals.
 #define KRL_OWN_BYTES(arrayClass)                                                                                      \
@@ -2162,39 +2193,39 @@ int Context::runLoop() {
     entries = pc + 4;                                                                                                  \
     it[element_step::kConstantCell] = mapped->intGlobals[static_cast<std::size_t>(bytePairAt(at - 2))]
 // A step over its own bytes at n indexes that reads (the element access after them) or not.
-#define KRL_OWN_STEP(arrayClass, n, reads, onFound)                                                                    \
+#define KRL_OWN_STEP(arrayClass, n, reads, onFound, pairs)                                                             \
     do {                                                                                                               \
         KRL_OWN_BYTES(arrayClass);                                                                                     \
-        if (reads) KRL_STEP_READ(arrayClass, n, onFound);                                                              \
-        KRL_STEP_OTHER(arrayClass, n);                                                                                 \
+        if (reads) KRL_STEP_READ(arrayClass, n, onFound, pairs);                                                       \
+        KRL_STEP_OTHER(arrayClass, n, pairs);                                                                          \
     } while (0)
 // The element read at the n decoded indexes, and what follows it, or the general path.
-#define KRL_STEP_READ(arrayClass, n, onFound)                                                                          \
+#define KRL_STEP_READ(arrayClass, n, onFound, pairs)                                                                   \
     do {                                                                                                               \
         pc = at + 1;                                                                                                   \
         std::ptrdiff_t index;                                                                                          \
-        if (array && findDecodedCell(*array, entries, n, it, index)) {                                                 \
+        if (array && findDecodedCell<pairs>(*array, entries, n, it, index)) {                                          \
             onFound;                                                                                                   \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \
-        it = pushDecodedIndexes(entries, n, it);                                                                       \
+        it = pushDecodedIndexes<pairs>(entries, n, it);                                                                \
         goto element;                                                                                                  \
     } while (0)
 // A step with n decoded indexes and no element access after them.
-#define KRL_STEP_OTHER(arrayClass, n)                                                                                  \
+#define KRL_STEP_OTHER(arrayClass, n, pairs)                                                                           \
     do {                                                                                                               \
         if (int{arrayClass} == ARRAY_INT && *at == ISETELT && (n) >= 2 &&                                              \
             array) { /* the last decoded load is the value */                                                          \
             std::ptrdiff_t index;                                                                                      \
-            if (findDecodedCell(*array, entries, (n) - 1, it, index)) {                                                \
-                array->as<int32_t>()[index] = decodedIndex(entries, (n) - 1, it);                                      \
+            if (findDecodedCell<pairs>(*array, entries, (n) - 1, it, index)) {                                         \
+                array->as<int32_t>()[index] = decodedIndex<pairs>(entries, (n) - 1, it);                               \
                 pc = at + 1;                                                                                           \
                 KRL_NEXT;                                                                                              \
             }                                                                                                          \
         }                                                                                                              \
         if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array) {                            \
             std::ptrdiff_t index;                                                                                      \
-            if (findDecodedCell(*array, entries, n, it, index)) {                                                      \
+            if (findDecodedCell<pairs>(*array, entries, n, it, index)) {                                               \
                 array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
                 pc = at + 6;                                                                                           \
                 KRL_NEXT;                                                                                              \
@@ -2210,7 +2241,7 @@ int Context::runLoop() {
                 const auto source = static_cast<std::size_t>(operandAt(at + 1));                                       \
                 const ScriptArray* from = mapped->arrayGlobals[arrayClass][source];                                    \
                 const int32_t index = it[2 - operandAt(at + 6)];                                                       \
-                const int32_t cell = decodedIndex(entries, 0, it);                                                     \
+                const int32_t cell = decodedIndex<pairs>(entries, 0, it);                                              \
                 if (from && within(index, from->lineCount) && within(cell, array->lineCount)) {                        \
                     using Element = std::conditional_t<int{arrayClass} == ARRAY_INT, int32_t, float>;                  \
                     array->as<Element>()[cell] = from->as<Element>()[index];                                           \
@@ -2220,7 +2251,7 @@ int Context::runLoop() {
             } else if (int{arrayClass} == ARRAY_INT) {                                                                 \
                 /* the same element read at the indexes as long again, a constant or a local added, and stored */      \
                 std::ptrdiff_t cell;                                                                                   \
-                if (findDecodedCell(*array, entries, n, it, cell)) {                                                   \
+                if (findDecodedCell<pairs>(*array, entries, n, it, cell)) {                                            \
                     const uint8_t* store = at + (at - (pc - 1)) + 7;                                                   \
                     const auto added = static_cast<uint32_t>(update == element_step::UPDATE_BY_CONSTANT                \
                                                                  ? operandAt(store - 5)                                \
@@ -2233,7 +2264,7 @@ int Context::runLoop() {
             }                                                                                                          \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \
-        it = pushDecodedIndexes(entries, n, it);                                                                       \
+        it = pushDecodedIndexes<pairs>(entries, n, it);                                                                \
         pc = at;                                                                                                       \
         KRL_NEXT;                                                                                                      \
     } while (0)
@@ -2324,6 +2355,7 @@ int Context::runLoop() {
 #undef KRL_OWN_STEP
 #undef KRL_STEP_READ
 #undef KRL_STEP_OTHER
+#undef KRL_TAKES_PAIRS
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and

@@ -227,52 +227,94 @@ void addIntCaseTable(const InstructionWalk& walk, int i, const std::vector<bool>
     }
 }
 
-// An index of an element step as the step decodes it (element_step in run_code.h).
+// An index of an element step as the step decodes it (element_step in run_code.h): the first variable's cell plus
+// the constant, plus or minus (sign 1 or -1) the second variable's cell for an index of two variables.
 struct DecodedIndex {
     int32_t cell = 0;
     int32_t constant = 0;
+    int32_t second = 0;
+    int32_t sign = 0;
 };
 
 // The index that begins at instruction i of an element step that has pushed `pushed` indexes before it, and the
-// instruction after it; none (end -1) where the index is no local, local plus or minus a constant, constant or int
-// global plus or minus a constant, where its first instruction begins a sequence of its own that the index does not
-// take ("i Mod 100", "2 * k"), which keeps it, where its constant lies beyond what an entry holds, and where its
-// local lies further down than a cell reaches. A local
-// must lie below the indexes the step pushes, which it does not push while it reads them. A constant and an int
-// global read the same cell (kConstantCell), so a step takes either constants or one global, not both; `global` is
-// the step's int global so far (-1 for none, kConstantCell's use by a constant for -2), and the index's own.
+// instruction after it; none (end -1) where the index is no local, local plus or minus a constant, constant, int
+// global plus or minus a constant, or two of these variables added or subtracted with a constant added or
+// subtracted before or after the second ("j + i", "w - wi", "j + g + 1"), where its first instruction begins a
+// sequence of its own that the index does not take ("i Mod 100", "2 * k"), which keeps it, where its constant lies
+// beyond what an entry holds, and where a local lies further down than a cell reaches. A local must lie below the
+// indexes the step pushes, which it does not push while it reads them, and the second variable's local below the
+// first variable's value too. A constant and an int global read the same cell (kConstantCell), so a step takes
+// either constants or one global, not both; `global` is the step's int global so far (-1 for none, kConstantCell's
+// use by a constant for -2), and the index's own. Without `pairs` (an array field's step, whose record keeps its way
+// as it was, and a text or object array's, whose steps keep their code) no index takes a second variable.
 struct IndexDecoded {
     DecodedIndex index;
     int end = -1;
 };
 constexpr int32_t kNoGlobal = -1;
 constexpr int32_t kConstantsTaken = -2;
-IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global) {
-    const auto held = [](int32_t constant) { return constant == static_cast<int16_t>(constant); };
+
+// The cell of the int local or int global that instruction i loads, for a step with `above` cells pushed above its
+// first top; false where it is neither, the local lies among those cells or further down than a cell reaches, or the
+// global is not the step's own int global (`global`, which it becomes).
+bool variableCellAt(const InstructionWalk& walk, int i, int above, int32_t& global, int32_t& cell) {
+    if (walk.opcode(i) == GILOAD) {
+        if (global != kNoGlobal && global != walk.operand(i)) return false;
+        global = walk.operand(i);
+        cell = element_step::kConstantCell;
+        return true;
+    }
+    if (walk.opcode(i) != LILOAD || walk.operand(i) < above + 1) return false;
+    const int64_t found = int64_t{above} + 1 - walk.operand(i);
+    if (found < element_step::kLowestCell) return false;
+    cell = static_cast<int32_t>(found);
+    return true;
+}
+
+// Whether ICONST c; IADD or ISUB stand at instruction i; `added` becomes what they add.
+bool addedConstantAt(const InstructionWalk& walk, int i, uint32_t& added) {
+    const int op = walk.opcode(i + 1);
+    if (walk.opcode(i) != ICONST || (op != IADD && op != ISUB)) return false;
+    const auto c = static_cast<uint32_t>(walk.operand(i));
+    added = op == ISUB ? 0u - c : c;
+    return true;
+}
+
+IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed, int32_t& global, bool pairs) {
+    const auto held = [](uint32_t constant) {
+        return static_cast<int32_t>(constant) == static_cast<int16_t>(constant);
+    };
     const int opcode = walk.opcode(i);
     if (opcode == ICONST) {
         const int next = walk.opcode(i + 1);
         if (arithmeticForm(next, 0, walk.operand(i)) >= 0 || isComparison(next, 0)) return {};
-        if (global >= 0 || !held(walk.operand(i))) return {};
+        if (global >= 0 || !held(static_cast<uint32_t>(walk.operand(i)))) return {};
         global = kConstantsTaken;
-        return {{element_step::kConstantCell, walk.operand(i)}, i + 1};
+        return {{element_step::kConstantCell, walk.operand(i), 0, 0}, i + 1};
     }
-    const int op = walk.opcode(i + 2);
-    const bool plusConstant = walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB);
-    const auto c = plusConstant ? static_cast<uint32_t>(walk.operand(i + 1)) : 0u;
-    const auto constant = static_cast<int32_t>(op == ISUB ? 0u - c : c);
+    int32_t own = global;  // the step's int global with this index's
+    DecodedIndex index;
+    if (!variableCellAt(walk, i, pushed, own, index.cell)) return {};
+    int end = i + 1;
+    uint32_t constant = 0;
+    if (addedConstantAt(walk, end, constant)) end += 2;
     if (!held(constant)) return {};
-    if (opcode == GILOAD) {
-        if (global != kNoGlobal && global != walk.operand(i)) return {};
-        global = walk.operand(i);
-        return {{element_step::kConstantCell, constant}, plusConstant ? i + 3 : i + 1};
+    // A second variable added or subtracted, as its load sees the stack with the first one's value pushed.
+    const int op = walk.opcode(end + 1);
+    if (pairs && (op == IADD || op == ISUB) && variableCellAt(walk, end, pushed + 1, own, index.second)) {
+        index.sign = op == IADD ? 1 : -1;
+        end += 2;
+        uint32_t after = 0;
+        if (addedConstantAt(walk, end, after) && held(constant + after)) {
+            constant += after;
+            end += 2;
+        }
+    } else if (end == i + 1 && opcode == LILOAD && localLoadSequenceAt(walk, i, false).opcode != 0) {
+        return {};
     }
-    if (opcode != LILOAD || walk.operand(i) < pushed + 1) return {};
-    const int64_t cell = int64_t{pushed} + 1 - walk.operand(i);
-    if (cell < element_step::kLowestCell) return {};
-    if (plusConstant) return {{static_cast<int32_t>(cell), constant}, i + 3};
-    if (localLoadSequenceAt(walk, i, false).opcode != 0) return {};
-    return {{static_cast<int32_t>(cell), 0}, i + 1};
+    index.constant = static_cast<int32_t>(constant);
+    global = own;
+    return {index, end};
 }
 
 // The element step that begins with the load of an array at instruction i: its run opcode and length, its decoded
@@ -285,6 +327,7 @@ struct ElementStepDecoded {
     int32_t intGlobal = -1;  // the int global an index reads, if any
     bool reads = false;  // whether the element access follows the indexes
     uint32_t follower = element_step::NO_FOLLOWER;  // or for a store, element_step::Update
+    bool pairs = false;  // whether an index has two variables (element_step::kPairs)
 };
 
 // The instruction at i that takes an int (cls 0) or float (cls 1) element read at once (element_step::Follower).
@@ -303,14 +346,14 @@ uint32_t followerAt(const InstructionWalk& walk, int i, int cls) {
 }
 
 // The sequences that begin with the load of an array, a global (GAxLOAD) or the array field of an object in a local
-// (LRLOAD; AxGETFIELD), and go on with any number of indexes, each a local, a local plus or minus a constant or a
-// constant, or {0, 1}. With an element access after the indexes: the element read, and what takes it at once.
-// Without one: the array and the indexes pushed for what follows them (an element stored, or read and stored back,
-// or an index the step does not decode), told apart from the reads by the instruction after the indexes, which never
-// begins a sequence when it is an element access and so keeps its opcode. The indexes are every such load in a row:
-// the step goes on while it finds one, so a load that follows the indexes (the value an element store takes, "c(i,
-// j) = s") counts among them, and is pushed as its instruction would push it. The instruction after the indexes is
-// never the last one (the step looks one instruction into what follows).
+// (LRLOAD; AxGETFIELD), and go on with any number of indexes, each a local or int global, plus or minus a constant,
+// plus or minus a second one (decodeIndexAt), or a constant, or {0, 1}. With an element access after the indexes:
+// the element read, and what takes it at once. Without one: an element stored at once, or the array and the index
+// pushed for what follows them (a global array at one local index), told apart from the reads by the instruction
+// after the indexes, which never begins a sequence when it is an element access and so keeps its opcode. The
+// indexes are every such load in a row: the step goes on while it finds one, so a load that follows the indexes (the
+// value an element store takes, "d(i, j) = m") counts among them, and is pushed as its instruction would push it.
+// The instruction after the indexes is never the last one (the step looks one instruction into what follows).
 ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i);
 
 // How the store step at instruction i, `store`, stores the int element that the step at instruction `read` reads
@@ -326,11 +369,14 @@ uint32_t sameElementUpdate(const InstructionWalk& walk, int i, int read, const E
         walk.start(again.next) - walk.start(read) != walk.start(read) - walk.start(i)) {
         return NO_UPDATE;
     }
+    const auto seenAgain = [&](int32_t cell) { return cell == kConstantCell ? kConstantCell : cell - count; };
     for (std::size_t d = 0; d < store.indexes.size(); ++d) {
         const DecodedIndex& s = store.indexes[d];
         const DecodedIndex& r = again.indexes[d];
-        const int32_t cell = s.cell == kConstantCell ? kConstantCell : s.cell - count;
-        if (r.cell != cell || r.constant != s.constant) return NO_UPDATE;
+        if (r.cell != seenAgain(s.cell) || r.constant != s.constant || r.sign != s.sign ||
+            (s.sign != 0 && r.second != seenAgain(s.second))) {
+            return NO_UPDATE;
+        }
     }
     if (again.follower == CONSTANT_ADD) return UPDATE_BY_CONSTANT;
     if (again.follower == LOCAL_ADD && walk.operand(again.next + 1) >= count + 2) return UPDATE_BY_LOCAL;
@@ -348,13 +394,15 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     // An array field's record holds its object where a global array's holds the int global (placeElementStep).
     int32_t global = field ? kConstantsTaken : kNoGlobal;
     while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
-        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global);
+        const IndexDecoded index =
+            decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field && cls <= 1);
         if (index.end < 0) break;
         step.indexes.push_back(index.index);
         access = index.end;
     }
     step.intGlobal = global >= 0 ? global : kNoGlobal;
     if (step.indexes.empty() || access + 1 >= walk.count()) return {};
+    step.pairs = std::any_of(step.indexes.begin(), step.indexes.end(), [](const DecodedIndex& d) { return d.sign; });
     step.next = access;
     step.plain = !field && access == first + 1 && walk.opcode(first) == LILOAD;
     if (walk.opcode(access) != IGETELT + cls) {
@@ -374,7 +422,14 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
             step.follower = sameElementUpdate(walk, i, access, step);
             if (step.follower != element_step::NO_UPDATE) step.plain = false;
         }
-        return step;
+        // A step that neither reads nor stores at once would only push the array and the indexes, which their own
+        // loads do for less than the step's way to its shape; it is left to them, save a global array at one local
+        // index, whose step pushes both as the loads would.
+        const bool storesAtOnce =
+            step.follower != element_step::NO_UPDATE ||
+            (cls == 0 && walk.opcode(access) == ISETELT && step.indexes.size() >= 2) ||
+            (cls == 1 && walk.opcode(access) == LFLOAD && walk.opcode(access + 1) == FSETELT);
+        return step.plain || storesAtOnce ? step : ElementStepDecoded{};
     }
     const int read = access + 1 - i;
     step.reads = true;
@@ -403,14 +458,19 @@ bool loadsArray(const InstructionWalk& walk, int i) {
     return opcode == LRLOAD && walk.opcode(i + 1) >= AIGETFIELD && walk.opcode(i + 1) <= ARGETFIELD;
 }
 
-// Writes the step's entries (element_step in run_code.h) at `at`, which has room for them.
+// Writes the step's entries (element_step in run_code.h) at `at`, which has room for them. An index of one variable
+// among indexes of two reads its cell again with the sign 0.
 void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
     for (const DecodedIndex& index : step.indexes) {
         const auto constant = static_cast<uint16_t>(index.constant);
         at[0] = static_cast<uint8_t>(static_cast<int8_t>(index.cell));
         at[1] = static_cast<uint8_t>(constant);
         at[2] = static_cast<uint8_t>(constant >> 8);
-        at += element_step::kEntrySize;
+        if (step.pairs) {
+            at[3] = static_cast<uint8_t>(static_cast<int8_t>(index.sign != 0 ? index.second : index.cell));
+            at[4] = static_cast<uint8_t>(static_cast<int8_t>(index.sign));
+        }
+        at += element_step::entrySize(step.pairs);
     }
 }
 
@@ -427,7 +487,7 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
     bool inside = false;  // whether a jump lands among the step's instructions
     for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
     const int32_t next = walk.start(step.next) - (first + 1);
-    const uint8_t form = formOf(static_cast<int>(step.indexes.size()), step.reads, step.follower);
+    const uint8_t form = formOf(static_cast<int>(step.indexes.size()), step.reads, step.follower, step.pairs);
     const int32_t constantCell = step.intGlobal >= 0 ? step.intGlobal : zeroIntGlobal;
     if (!field && !inside && global < kPlainLimit && static_cast<uint32_t>(constantCell) < kPlainLimit &&
         next < kMaxNext) {
@@ -446,10 +506,10 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
     if ((!field && source >= kFieldSource) || record - static_cast<std::size_t>(first) > kMaxRecordOffset) {
         return false;
     }
-    runCode.resize(record + kEntries + kEntrySize * step.indexes.size());
+    runCode.resize(record + kEntries + static_cast<std::size_t>(entrySize(step.pairs)) * step.indexes.size());
     runCode[record + kRecordForm] = form;
     writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
-    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : step.intGlobal + 1);
+    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : constantCell);
     writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
     writeEntries(step, &runCode[record + kEntries]);
     const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;

@@ -46,12 +46,15 @@ namespace kestrel {
 // *_ELEMENT (OBJECT_ELEMENT too): the load of an array, GAxLOAD global or LRLOAD object; AxGETFIELD field (an
 // array field of an object in a local), then index; xGETELT, the element ("bodies(i)", "b\cells[i]"), or the load;
 // index; index ...; xGETELT with an index per dimension ("a(i, k)", "g(x - 1, y + 1)", "u(x, y, z + 1)", "d(0,
-// j)"), where an index is LILOAD local, followed by ICONST c; IADD or ISUB when they come next (a local plus or
-// minus a constant), or ICONST c that no arithmetic or comparison takes. The same opcode on the load and indexes
-// with no element access after them pushes the array and the indexes for what follows ("c(i, j) = s", "c(i, j) =
-// c(i, j) + x", "a(i, j * 2)"); an int element stored from such a load ("d(i, j) = m", whose value the step takes
-// for one more index) or a float one stored from a float local ("c(i, j) = s") is stored at once. The indexes are
-// decoded when the run code is made (element_step).
+// j)"), where an index is LILOAD local or GILOAD int global, followed by ICONST c; IADD or ISUB when they come next
+// (a variable plus or minus a constant), and then by the load of a second one and IADD or ISUB, another ICONST c;
+// IADD or ISUB after them too ("a(j + i)", "best(w - wi)", "d(i, j - g + 1)"), or ICONST c that no arithmetic or
+// comparison takes (only an int or float global array's index takes a second variable). The same opcode on the load
+// and indexes with no element access after them stores an element at once: an int one stored from such a load ("d(i,
+// j) = m", whose value the step takes for one more index), a float one stored from a float local ("c(i, j) = s"), or
+// one copied or updated in place (element_step::Update); other than that, only a global array at one local index has
+// such a step, which pushes the array and the index for what follows ("a(i) = f(x)"). The indexes are decoded when
+// the run code is made (element_step).
 // FLOAT_FIELD_OF_ELEMENT: the load of an object array; indexes; RGETELT; FGETFIELD field, the float field of that
 // element pushed ("heap(c)\time").
 // TEXT_ELEMENT_EQUALITY_BRANCH: the load of a text array; indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF,
@@ -137,8 +140,13 @@ inline constexpr uint8_t kSecondLocal = 8;
 // the int stack's top as the step begins. A local below the indexes has a cell of 0 or below (a local further down
 // is no decoded index, nor is a constant beyond 16 bits); a constant has kConstantCell, the cell above the top, which
 // the step clears first, and so has an int global plus or minus a constant, for which the step puts the global's
-// value there instead (a step reads constants or one int global, not both). A form byte tells the number of
-// indexes, whether the element access follows them, and the follower (below).
+// value there instead (a step reads constants or one int global, not both). A step with an index of two variables
+// (kPairs: a local or the int global, plus or minus a local or the int global, plus or minus a constant: "a(j + i)",
+// "best(w - wi)", "a(j + g + 1)") has entries of 5 bytes instead: the cell and the constant as above, then the
+// second variable's cell (int8) and its sign (int8: 1 added, -1 subtracted, 0 for an index of one variable), the
+// index being the first cell plus the constant plus the second cell times the sign, wrapping as IADD and ISUB do.
+// A form byte tells the number of indexes, whether the element access follows them, kPairs, and the follower
+// (below).
 // The operand of the array's load in the run code tells the step's layout:
 // - below kPlainLimit: a global array at one local index ("a(i)"), which keeps its operand, the global's number, and
 //   is read as it stands;
@@ -147,34 +155,43 @@ inline constexpr uint8_t kSecondLocal = 8;
 //   after the indexes in byte 2 (below kMaxNext), where the step goes on (an element access when it reads or stores
 //   an element), and the form in byte 3; the entries follow the operand, and the two bytes before the instruction
 //   after the indexes hold the number (below kPlainLimit) of the int global an index reads, or else of the cell
-//   after the mapping's int globals, which holds 0, so that the step fills kConstantCell without a test;
+//   after the mapping's int globals, which holds 0, so that the step fills kConstantCell without a test (an index of
+//   two variables takes 11 bytes or more for its 5, so the entries fit there too);
 // - below 0: the complement of a word that packs the offset, from the step's first byte, of a record behind the
 //   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
 //   record is 32-bit words, each at a multiple of 4 from the run code's start: the offset from the step's first
 //   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the field's offset (else
-//   the int global an index reads plus 1, or 0 for none, and 0), a word whose top byte is the form, then the
-//   entries. A step with an int global index where a jump lands among its bytes has a record.
+//   the number of the int global an index reads, or of the cell after the mapping's int globals, and 0), a word
+//   whose top byte is the form, then the entries. A step with an int global index where a jump lands among its
+//   bytes has a record.
 // In both decoded layouts the form is the byte before the entries; the top bits of the operand (from kShapeShift)
-// select the code that runs the step: the number of indexes and whether the step reads, or a record.
+// select the code that runs the step: the number of indexes, whether the step reads, and kPairs, or a record.
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;
 inline constexpr int kNextByte = 2;
-// The form: the follower (bits 0-1), the number of indexes less 1 (bits 3-5) and kReads.
+// The form: the follower (bits 0-1), kPairs (bit 2), the number of indexes less 1 (bits 3-5) and kReads. Bit 7 stays
+// 0, so that the operand of a step over its own bytes is positive.
 inline constexpr int kFormByte = 3;
 inline constexpr uint32_t kFollowerMask = 3;
+inline constexpr uint32_t kPairs = 4;
 inline constexpr int kCountShift = 3;
 inline constexpr uint32_t kCountMask = 7;
 inline constexpr uint32_t kReads = 0x40;
-inline constexpr int kShapeShift = 24 + kCountShift;
-inline constexpr uint8_t formOf(int count, bool reads, uint32_t follower) {
-    return static_cast<uint8_t>(follower | static_cast<uint32_t>(count - 1) << kCountShift | (reads ? kReads : 0));
+inline constexpr int kShapeShift = 24 + 2;
+inline constexpr uint8_t formOf(int count, bool reads, uint32_t follower, bool pairs = false) {
+    return static_cast<uint8_t>(follower | (pairs ? kPairs : 0) | static_cast<uint32_t>(count - 1) << kCountShift |
+                                (reads ? kReads : 0));
 }
 inline constexpr int countOf(uint32_t form) { return static_cast<int>((form >> kCountShift & kCountMask) + 1); }
 // The shape (the operand's bits from kShapeShift) of a step over its own bytes at that many indexes that reads, or
-// that does not.
-inline constexpr uint32_t readingShape(int count) { return uint32_t{formOf(count, true, 0)} >> kCountShift; }
-inline constexpr uint32_t otherShape(int count) { return uint32_t{formOf(count, false, 0)} >> kCountShift; }
+// that does not, with entries of one variable or of two (kPairs).
+inline constexpr uint32_t readingShape(int count, bool pairs = false) {
+    return uint32_t{formOf(count, true, 0, pairs)} >> (kShapeShift - 24);
+}
+inline constexpr uint32_t otherShape(int count, bool pairs = false) {
+    return uint32_t{formOf(count, false, 0, pairs)} >> (kShapeShift - 24);
+}
 // The follower, the instruction that follows the element access and takes the element read at once, decoded too:
 // IADD (ADD, "n + g(x, y)"), ICONST c; IADD (CONSTANT_ADD, "d(i - 1, j) + 1"), LILOAD local; IADD with the local
 // below the element (LOCAL_ADD, "d(i - 1, j - 1) + cost"); FMUL (MULTIPLY) or FADD (ADD) for a float element ("s +
@@ -195,6 +212,8 @@ inline constexpr int kField = 8;
 inline constexpr int kRecordForm = 15;
 inline constexpr int kEntries = 16;
 inline constexpr int kEntrySize = 3;
+inline constexpr int kPairEntrySize = 5;
+inline constexpr int entrySize(bool pairs) { return pairs ? kPairEntrySize : kEntrySize; }
 inline constexpr int32_t kConstantCell = 1;
 inline constexpr int32_t kLowestCell = -128;
 // The most indexes a step decodes; the ones after are left to their instructions.

@@ -1071,6 +1071,142 @@ TEST_F(InterpreterTest, ElementStepsAtConstantAndGlobalIndexesReadTheirCellWhate
     }
 }
 
+// Element steps at an index of two variables (a local or the int global g, plus or minus a local or g, a constant
+// before or after the second) read, store, and read and store back the element at the sum or difference, wrapping
+// as IADD and ISUB do, over the step's own bytes and in a record where a jump lands among its bytes (the instructions
+// from there run one by one), with the failures of the element access where the index lies outside its dimension.
+TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifference) {
+    // Int locals flag, i and j ("LILOAD 3 + p", "LILOAD 2 + p", "LILOAD 1 + p" with p cells pushed), int global g;
+    // global int arrays 0 (size 3, element n = 10 n + 1) and 1 (sizes 2, 3, element (1, 2) = 42).
+    struct Form {
+        const char* what;
+        std::function<void(Assembler&, int32_t)> index;  // the index's instructions with p cells pushed
+        std::function<int32_t(uint32_t, uint32_t, uint32_t)> value;  // the index of i, j and g
+        bool global;  // whether the index reads g
+    };
+    const Form forms[] = {
+        {"j + i", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(LILOAD, 3 + p).op(IADD); },
+         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j + i); }, false},
+        {"j - i", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(LILOAD, 3 + p).op(ISUB); },
+         [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - i); }, false},
+        {"j + g", [](Assembler& c, int32_t p) { c.op(LILOAD, 1 + p).op(GILOAD, 0).op(IADD); },
+         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(j + g); }, true},
+        {"g - j + 1", [](Assembler& c, int32_t p) { c.op(GILOAD, 0).op(LILOAD, 2 + p).op(ISUB).op(ICONST, 1).op(IADD); },
+         [](uint32_t, uint32_t j, uint32_t g) { return static_cast<int32_t>(g - j + 1); }, true},
+        {"j - 1 + i", [](Assembler& c, int32_t p) {
+             c.op(LILOAD, 1 + p).op(ICONST, 1).op(ISUB).op(LILOAD, 3 + p).op(IADD);
+         }, [](uint32_t i, uint32_t j, uint32_t) { return static_cast<int32_t>(j - 1 + i); }, false},
+    };
+    // Each access leaves an int: the element at the index (1-D) or at (i, index) (2-D) after what it did; global
+    // array 2 holds no array.
+    enum Access { READ, READ_2D, STORE, READ_AND_STORE, READ_NO_ARRAY, READ_JUMPED_OVER, READ_JUMPED_INTO };
+    constexpr const char* kAccessNames[] = {"read",
+                                            "read (i, index)",
+                                            "store j",
+                                            "read and store back + 1",
+                                            "read of no array",
+                                            "read, a jump among its bytes",
+                                            "read from a jump among its bytes"};
+    const auto tail = [](Assembler& c, const Form& form, Access access) {
+        const auto read = [&](int32_t array) {
+            c.op(GAILOAD, array);
+            if (array == 1) c.op(LILOAD, 2);
+            form.index(c, array == 1 ? 1 : 0);
+            c.op(IGETELT);
+        };
+        switch (access) {
+            case READ: read(0); break;
+            case READ_2D: read(1); break;
+            case READ_NO_ARRAY: read(2); break;
+            case STORE:
+                c.op(GAILOAD, 0);
+                form.index(c, 0);
+                c.op(LILOAD, 2).op(ISETELT);
+                read(0);
+                break;
+            case READ_AND_STORE:
+                c.op(GAILOAD, 0);
+                form.index(c, 0);
+                c.op(GAILOAD, 0);
+                form.index(c, 1);
+                c.op(IGETELT).op(ICONST, 1).op(IADD).op(ISETELT);
+                read(0);
+                break;
+            case READ_JUMPED_OVER:
+            case READ_JUMPED_INTO:
+                // flag 0 runs the step; 1 loads the array apart and jumps to the index's first instruction.
+                c.op(LILOAD, 3).jump(JMPF, "step").op(GAILOAD, 0).jump(JMP, "inside");
+                c.label("step").op(GAILOAD, 0).label("inside");
+                form.index(c, 0);
+                c.op(IGETELT);
+                break;
+        }
+    };
+    constexpr uint32_t kMin = 0x80000000u;
+    const struct {
+        int32_t i, j, g;
+    } values[] = {{1, 2, 0}, {2, 1, 0}, {1, 1, 2}, {0, 5, 2}, {-4, 1, 3}, {3, 0, -1},
+                  {kIntMax, static_cast<int32_t>(kMin + 2), 0}, {kIntMax, kIntMax, static_cast<int32_t>(kMin)}};
+    int n = 0;
+    for (const Form& form : forms) {
+        for (const auto& v : values) {
+            const int32_t index = form.value(static_cast<uint32_t>(v.i), static_cast<uint32_t>(v.j),
+                                             static_cast<uint32_t>(v.g));
+            for (int a = READ; a <= READ_JUMPED_INTO; ++a) {
+                const auto access = static_cast<Access>(a);
+                Assembler main;
+                main.line(1).op(ICONST, 3).op(INEWARRAY, 1).op(GAISTORE, 0);
+                for (int32_t e = 0; e <= 3; ++e) main.op(GAILOAD, 0).op(ICONST, e).op(ICONST, 10 * e + 1).op(ISETELT);
+                main.op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 2).op(GAISTORE, 1);
+                main.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 1).op(ICONST, 42).op(ISETELT);
+                main.op(ICONST, v.g).op(GISTORE, 0).op(ICONST, access == READ_JUMPED_INTO ? 1 : 0).op(LISTORE, 4);
+                main.op(ICONST, v.i).op(LISTORE, 3).op(ICONST, v.j).op(LISTORE, 2);
+                main.line(9);
+                const std::size_t step = main.code().size() + (access >= READ_JUMPED_OVER ? 20 : 0);
+                tail(main, form, access);
+                main.op(IRET);
+                SlotCounts globals = ints(1);
+                globals[VALUE_INT_ARRAY] = 3;
+                const KRL_Module module = map("pair" + std::to_string(n++) + ".bbm",
+                                              {FunctionDraft{"_main", "_main%()", main, {}, ints(3), depthOf(8)}},
+                                              globals);
+                const std::string what = std::string(form.what) + ", " + kAccessNames[a] + " at i " +
+                                         std::to_string(v.i) + ", j " + std::to_string(v.j) + ", g " +
+                                         std::to_string(v.g);
+                // The step took the index of two variables: over its own bytes, or in a record. An element read and
+                // stored back at an index that reads g is updated by its instructions, the read a step of its own.
+                const std::vector<uint8_t>& code =
+                    engine().findContext(context_)->mappedModules.back()->functions[0].runCode;
+                const bool updatedApart = access == READ_AND_STORE && form.global;
+                ASSERT_EQ(code[step], updatedApart ? int{GAILOAD} : int{run::INT_ELEMENT}) << what;
+                int32_t operand;
+                std::memcpy(&operand, &code[step + 1], sizeof operand);
+                if (updatedApart) {
+                    EXPECT_EQ(operand, 0) << what;
+                } else if (access < READ_JUMPED_OVER) {
+                    ASSERT_GT(operand, 0) << what;
+                    EXPECT_TRUE(code[step + 1 + element_step::kFormByte] & element_step::kPairs) << what;
+                } else {
+                    EXPECT_LT(operand, 0) << what;
+                }
+                const bool inside = index >= 0 && index <= 3;
+                if (access == READ_NO_ARRAY) {
+                    expectElementCase(module, what.c_str(), 0, "Line 9 of file 'test.bas': Array does not exist");
+                    continue;
+                }
+                if (access == READ_2D) {
+                    const bool found = v.i >= 0 && v.i <= 2 && inside;
+                    expectElementCase(module, what.c_str(), v.i == 1 && index == 2 ? 42 : 0,
+                                      found ? "" : inside ? indexOutOfBound(1, v.i, 2) : indexOutOfBound(2, index, 3));
+                    continue;
+                }
+                const int32_t element = access == STORE ? v.j : 10 * index + 1 + (access == READ_AND_STORE ? 1 : 0);
+                expectElementCase(module, what.c_str(), element, inside ? "" : indexOutOfBound(1, index, 3));
+            }
+        }
+    }
+}
+
 TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
     // a(): returns a new string array of size 4, and must not run on past its return.
     Assembler a;

@@ -333,18 +333,44 @@ struct ElementType {
 };
 
 // The index forms of the table: a local, a local plus 1, a local minus 1, a constant, an expression, the others
-// mixed by dimension, an int global, an int global plus 1 mixed with locals by dimension, or a local plus a constant
-// beyond 16 bits.
-enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED, GLOBAL, GLOBAL_MIXED, LARGE };
-constexpr const char* kIndexFormNames[] = {"local",  "local + 1", "local - 1", "constant", "expression",
-                                           "mixed",  "global",    "global + 1 and locals", "local + 70000"};
+// mixed by dimension, an int global, an int global plus 1 mixed with locals by dimension, a local plus a constant
+// beyond 16 bits, a local plus another (w), a local minus another, the int global gw plus a local, a local minus
+// another plus 1 and a local mixed by dimension, or a local minus another whose int arithmetic wraps.
+enum IndexForm {
+    LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED, GLOBAL, GLOBAL_MIXED, LARGE,
+    SUM, DIFFERENCE, PAIRS_MIXED, WRAPPING
+};
+constexpr const char* kIndexFormNames[] = {
+    "local", "local + 1", "local - 1", "constant", "expression", "mixed", "global", "global + 1 and locals",
+    "local + 70000", "local + local", "local - local", "global + local, local - local + 1 and a local",
+    "local - local, wrapping"};
+
+// The value of the second variable (the local w and the int global gw) of the forms of two variables.
+int32_t secondOf(IndexForm form) { return form == WRAPPING ? INT32_MAX : 5; }
 
 // The text of an index of the form at dimension d that comes to `index`, the local it reads being nd and the global
-// gd; `local` is set to the value that both must hold.
+// gd; `local` is set to the value that both must hold, as script text.
 std::string indexOfForm(IndexForm form, int d, int32_t index, std::string& local) {
     const std::string name = (form == GLOBAL || (form == GLOBAL_MIXED && d == 0) ? "g" : "n") + std::to_string(d);
+    const auto second = static_cast<uint32_t>(secondOf(form));
     if (form == MIXED) form = static_cast<IndexForm>((d + 2) % 5);  // minus, constant, expression
     if (form == GLOBAL_MIXED) form = d == 0 ? PLUS : d == 1 ? LOCAL : MINUS;
+    // The local of a form of two variables, wrapping as the int arithmetic does: the one below -2147483647 is written
+    // as a sum.
+    const auto wrapped = [](uint32_t value) {
+        const auto v = static_cast<int32_t>(value);
+        return v == INT32_MIN ? std::string("-2147483647 - 1") : std::to_string(v);
+    };
+    const auto u = static_cast<uint32_t>(index);
+    switch (form) {
+        case SUM: local = wrapped(u - second); return name + " + w";
+        case DIFFERENCE:
+        case WRAPPING: local = wrapped(u + second); return name + " - w";
+        case PAIRS_MIXED:
+            local = wrapped(d == 0 ? u - second : d == 1 ? u + second - 1 : u);
+            return d == 0 ? "gw + " + name : d == 1 ? name + " - w + 1" : name;
+        default: break;
+    }
     local = std::to_string(form == PLUS       ? index - 1
                            : form == MINUS    ? index + 1
                            : form == LARGE    ? index - 70000
@@ -409,9 +435,9 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
     } else {
         lines.push_back("Dim a" + suffix + "(" + joined(sizeTexts, ", ") + ")");
     }
-    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", z%, x" +
-                    suffix);
-    lines.insert(lines.end(), {"Global g0%, g1%, g2%", "g0 = n0", "g1 = n1", "g2 = n2"});
+    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] +
+                    ", w% = " + std::to_string(secondOf(c.form)) + ", z%, x" + suffix);
+    lines.insert(lines.end(), {"Global g0%, g1%, g2%, gw%", "g0 = n0", "g1 = n1", "g2 = n2", "gw = w"});
     lines.insert(lines.end(), c.type.setUp.begin(), c.type.setUp.end());
     lines.push_back(target + " = f");
     if (c.access == COPY) lines.push_back(source + " = v");
@@ -445,7 +471,7 @@ TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
     for (const bool field : {false, true}) {
         for (const ElementType& type : types) {
             for (const std::vector<int32_t>& sizes : shapes) {
-                for (int form = LOCAL; form <= LARGE; ++form) {
+                for (int form = LOCAL; form <= WRAPPING; ++form) {
                     for (const ElementAccess access : {READ, STORE, READ_AND_STORE, COPY}) {
                         for (int position = 0; position <= static_cast<int>(sizes.size()); ++position) {
                             for (const bool past : {false, true}) {
@@ -540,40 +566,43 @@ TEST_P(ScriptRunTest, ComparisonsBranchByOperandKindAndOutcome) {
     }
 }
 
-// A recursive function that reads a global array at a global index and keeps locals of every kind: its result,
-// each call's locals kept across the calls it makes, and a read past the array's last in the deepest call failing on
-// its line.
+// A recursive function that reads a global array at a global index, or at the global plus a local, and keeps locals
+// of every kind: its result, each call's locals kept across the calls it makes, and a read past the array's last in
+// the deepest call failing on its line.
 TEST_P(ScriptRunTest, RecursionReadingAGlobalArrayAtAGlobalIndexKeepsItsLocals) {
-    const std::string functions =
-        "Dim tk%(20), grid%(3, 3)\n"
-        "Global pos%\n"
-        "Function walk%(depth%)\n"
-        "    Local here%, f# = 0.5, s$ = \"d\" + depth, other%\n"
-        "    here = tk(pos) + grid(pos Mod 4, 1)\n"
-        "    pos = pos + 1\n"
-        "    If depth > 0 Then other = walk(depth - 1)\n"
-        "    If s <> \"d\" + depth Or f <> 0.5 Then Return -1\n"
-        "    Return here * 100 + other Mod 100\n"
-        "End Function\n"
-        "Local i%\n"
-        "For i = 0 To 20\n"
-        "    tk(i) = i * 3\n"
-        "Next\n"
-        "grid(2, 1) = 1000\n";
-    // walk at pos p returns (3p, plus 1000 where p Mod 4 is 2) * 100 plus the next call's result Mod 100.
-    int expected = 0;
-    for (int p = 5; p >= 0; --p) expected = (3 * p + (p % 4 == 2 ? 1000 : 0)) * 100 + expected % 100;
-    host_.renewContext();
-    host_.printed.clear();
-    ASSERT_EQ(host_.runScript(functions + "Print walk(5) + \",\" + pos\n"), 0) << lastError();
-    EXPECT_EQ(host_.printed, std::vector<std::string>{std::to_string(expected) + ",6"});
+    for (const std::string index : {"pos", "pos + zero"}) {
+        const std::string functions =
+            "Dim tk%(20), grid%(3, 3)\n"
+            "Global pos%\n"
+            "Function walk%(depth%)\n"
+            "    Local here%, f# = 0.5, s$ = \"d\" + depth, other%, zero%\n"
+            "    here = tk(" + index + ") + grid(pos Mod 4, 1)\n"
+            "    pos = pos + 1\n"
+            "    If depth > 0 Then other = walk(depth - 1)\n"
+            "    If s <> \"d\" + depth Or f <> 0.5 Then Return -1\n"
+            "    Return here * 100 + other Mod 100\n"
+            "End Function\n"
+            "Local i%\n"
+            "For i = 0 To 20\n"
+            "    tk(i) = i * 3\n"
+            "Next\n"
+            "grid(2, 1) = 1000\n";
+        // walk at pos p returns (3p, plus 1000 where p Mod 4 is 2) * 100 plus the next call's result Mod 100.
+        int expected = 0;
+        for (int p = 5; p >= 0; --p) expected = (3 * p + (p % 4 == 2 ? 1000 : 0)) * 100 + expected % 100;
+        host_.renewContext();
+        host_.printed.clear();
+        ASSERT_EQ(host_.runScript(functions + "Print walk(5) + \",\" + pos\n"), 0) << index << lastError();
+        EXPECT_EQ(host_.printed, std::vector<std::string>{std::to_string(expected) + ",6"}) << index;
 
-    host_.renewContext();
-    host_.printed.clear();
-    ASSERT_EQ(host_.runScript(functions + "pos = 16\nPrint walk(5)\n"), -1);
-    EXPECT_EQ(lastCode(), 10);
-    EXPECT_EQ(lastError(), "Line 5 of file '<string>': Index #1 out of bound, found 21 but should be in [0..20]");
-    EXPECT_TRUE(host_.printed.empty());
+        host_.renewContext();
+        host_.printed.clear();
+        ASSERT_EQ(host_.runScript(functions + "pos = 16\nPrint walk(5)\n"), -1) << index;
+        EXPECT_EQ(lastCode(), 10) << index;
+        EXPECT_EQ(lastError(), "Line 5 of file '<string>': Index #1 out of bound, found 21 but should be in [0..20]")
+            << index;
+        EXPECT_TRUE(host_.printed.empty()) << index;
+    }
 }
 
 // Element reads take array cells whatever the form of their indexes: entering a function that reads an int array
