@@ -1200,7 +1200,8 @@ TEST_F(InterpreterTest, ElementStepsAtAnIndexOfTwoVariablesTakeTheSumOrDifferenc
                                       found ? "" : inside ? indexOutOfBound(1, v.i, 2) : indexOutOfBound(2, index, 3));
                     continue;
                 }
-                const int32_t element = access == STORE ? v.j : 10 * index + 1 + (access == READ_AND_STORE ? 1 : 0);
+                const int32_t element =
+                    !inside ? 0 : access == STORE ? v.j : 10 * index + 1 + (access == READ_AND_STORE ? 1 : 0);
                 expectElementCase(module, what.c_str(), element, inside ? "" : indexOutOfBound(1, index, 3));
             }
         }
