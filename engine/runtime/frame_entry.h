@@ -18,14 +18,14 @@ inline CallFrame frameOfCurrent(const Context& ctx, int32_t codeOffset) {
     return {codeOffset, ctx.currentEntry};
 }
 
-// Whether the function's frame fits on each of the eight stacks, at the tops given for the int, float, string and
-// object stacks, the stacks it takes no cells of included: a stack the host filled to its last cell refuses every
-// selection.
-inline bool frameFitsEveryStack(const Context& ctx, const FunctionEntry& target, const int32_t* it, const float* ft,
-                                const Text* st, ObjectHeader* const* ot) {
+// Whether the function's frame fits on each of the eight stacks as they stand, the stacks it takes no cells of
+// included: a stack the host filled to its last cell refuses every selection.
+inline bool frameFitsEveryStack(const Context& ctx, const FunctionEntry& target) {
     const SlotCounts& room = target.room;
-    bool fits = ctx.ints.roomAbove(it, room[VALUE_INT]) && ctx.floats.roomAbove(ft, room[VALUE_FLOAT]) &&
-                ctx.strings.roomAbove(st, room[VALUE_STRING]) && ctx.objects.roomAbove(ot, room[VALUE_OBJECT]);
+    bool fits = ctx.ints.roomAbove(ctx.ints.top, room[VALUE_INT]) &&
+                ctx.floats.roomAbove(ctx.floats.top, room[VALUE_FLOAT]) &&
+                ctx.strings.roomAbove(ctx.strings.top, room[VALUE_STRING]) &&
+                ctx.objects.roomAbove(ctx.objects.top, room[VALUE_OBJECT]);
     for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
         const auto& stack = ctx.arrays[static_cast<std::size_t>(c)];
         fits = fits && stack.roomAbove(stack.top, room[VALUE_INT_ARRAY + c]);
@@ -95,7 +95,7 @@ __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const Functi
 // Delete method the collector runs, and of a call while a frame may reach the last frame cell of an array stack. Out
 // of line, where a run's state is published.
 __attribute__((noinline)) inline bool enterCheckingEveryStack(Context& ctx, const FunctionEntry& target) {
-    return frameFitsEveryStack(ctx, target, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top) &&
+    return frameFitsEveryStack(ctx, target) &&
            enterFrame<true>(ctx, target, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
 }
 

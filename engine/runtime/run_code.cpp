@@ -395,7 +395,7 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     int32_t global = field ? kConstantsTaken : kNoGlobal;
     while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
         const IndexDecoded index =
-            decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field && cls <= 1);
+            decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()), global, !field && load <= GAFLOAD);
         if (index.end < 0) break;
         step.indexes.push_back(index.index);
         access = index.end;
